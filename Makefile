@@ -1,0 +1,43 @@
+# The two commands of the README, and a few more for developers.
+# Each one first installs what is missing, then configures and builds.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test setup build bench package fuzz test-sanitize screenshot clean
+
+setup:
+	@scripts/setup
+
+build: setup
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	build/bin/velkard
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+test-sanitize: setup
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS) -L 'core|gui'
+
+bench: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	bench/run build-release
+
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tests/fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+package: build
+	cd build && cpack -G DEB
+
+screenshot: build
+	scripts/screenshot build/bin/velkard docs/screenshot.png
+
+clean:
+	rm -rf build build-debug build-release build-fuzz

@@ -1,0 +1,36 @@
+#include "Application.h"
+
+#include "Mainpas.h"
+#include "dialogs/Aboutpas.h"
+#include "dialogs/Execpas.h"
+#include "dialogs/Licnspas.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
+#include "dialogs/Where.h"
+
+namespace velkard {
+
+Application::~Application()
+{
+    mainOwner_.reset();
+    findOwner_.reset();
+}
+
+std::unique_ptr<Application> Application::create(const std::filesystem::path& dataDir)
+{
+    auto app = std::make_unique<Application>();
+    // The missing-file dialog must exist before the main window's creation
+    // handler, which may show it.
+    app->findOwner_ = std::make_unique<Tfind>();
+    app->find = app->findOwner_.get();
+    app->mainOwner_ = std::make_unique<Tmain>(*app, dataDir);
+    app->main = app->mainOwner_.get();
+    app->save = new Tsave(*app, app->main);
+    app->About = new TAbout(*app, app->main);
+    app->open = new Topen(*app, app->main);
+    app->exec = new Texec(*app, app->main);
+    app->license = new Tlicense(*app, app->main);
+    return app;
+}
+
+} // namespace velkard

@@ -1,0 +1,81 @@
+// The configuration document: the ordered lines of one Quake .cfg file.
+//
+//   control value --(rules/)--> line --(setLine/append)--> Document --(save)--> .cfg file
+//   .cfg file / default.fil --(load)--> Document --(line)--> window, printer
+//
+// Text is single-byte Windows-1252, held as std::string; lines are joined by
+// CR LF. The first fifty lines are fixed slots (0-46 variables, 47 name,
+// 48 host name, 49 colours); appended lines follow.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkard {
+
+// Every failure of the core is one of these; what() is the text the user
+// sees (UTF-8, the file names as passed), without a final full stop.
+class Error : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A line read from the document is at most this long, and so is every
+// line the program builds.
+inline constexpr std::size_t kMaxLineLength = 255;
+// The largest text a load accepts, and the most the document ever holds, so
+// that every saved file can be opened again.
+inline constexpr std::size_t kMaxTextSize = 32758;
+
+inline constexpr int kNameSlot = 47;
+inline constexpr int kHostnameSlot = 48;
+inline constexpr int kColorSlot = 49;
+inline constexpr int kVariableCount = 47;
+
+class Document
+{
+public:
+    // Replaces the whole text with the file's. Only regular files are read.
+    // Throws "Cannot open file <name>" or "Text greater than 32K"; on any
+    // failure the text is unchanged.
+    void load(const std::string& fileName);
+    // The same rules applied to bytes already in memory (the file form).
+    void loadBytes(std::string_view bytes);
+
+    // Writes the whole text atomically: the target is replaced only once
+    // every byte is written and flushed, so a failed save leaves the old
+    // file intact. Throws "Cannot create file <name>" or a write error.
+    void save(const std::string& fileName) const;
+
+    // The first 255 characters of line index; empty for an index that
+    // names no line.
+    std::string line(int index) const;
+
+    // Replaces line index (CR, LF and NUL become blanks; cut at 255). An
+    // index that names no line changes nothing, except index == count() on
+    // an empty text or one ending in a line end, which adds the text as the
+    // last line with no line end after it. Throws "Unable to insert a line"
+    // and changes nothing when the text would pass kMaxTextSize.
+    void setLine(int index, std::string_view text);
+
+    // Adds a last line, with the same cleaning, cut and size limit.
+    void append(std::string_view text);
+
+    int count() const { return static_cast<int>(lines_.size()); }
+    // Bytes of the text as held, which is the size of the file save writes.
+    std::size_t size() const { return size_; }
+    bool endsWithLineEnd() const { return finalLineEnd_; }
+    // The whole text, lines joined by CR LF, exactly as save writes it.
+    std::string text() const;
+
+private:
+    std::vector<std::string> lines_;
+    bool finalLineEnd_ = false;
+    std::size_t size_ = 0;
+};
+
+} // namespace velkard

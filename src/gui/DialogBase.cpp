@@ -1,0 +1,82 @@
+#include "gui/DialogBase.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace velkard::gui {
+
+DialogBase::DialogBase(QWidget* parent)
+    // A dialog border with a title and nothing else: no system menu and no
+    // caption buttons.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setModal(false);
+    setSizeGripEnabled(false);
+}
+
+void DialogBase::finishSetup(bool centre)
+{
+    setFixedSize(size());
+    clearDefaultButtons(this);
+    if (centre)
+        centreOnScreen(this);
+}
+
+void DialogBase::showDialog()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void DialogBase::closeDialog()
+{
+    hide();
+}
+
+void DialogBase::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog closes on Escape and presses a default button on Enter; this
+    // program's dialogs do neither.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void DialogBase::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    QWidget* target = returnWindow_ ? returnWindow_ : parentWidget();
+    if (target && target->isVisible()) {
+        target->raise();
+        target->activateWindow();
+    }
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+    window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void clearDefaultButtons(QWidget* root)
+{
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+} // namespace velkard::gui

@@ -1,0 +1,29 @@
+// The program's two kinds of message box, and the one guarded place that
+// turns an exception from an event handler into the standard error box.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velkard::gui {
+
+enum class BoxKind { Error, Information };
+
+// Tests replace the real, modal boxes with a sink that records them.
+using MessageSink = std::function<void(BoxKind, const QString& caption, const QString& text)>;
+void setMessageSink(MessageSink sink);
+
+// The standard error box: caption "Velkard", the text and a full stop, OK,
+// stop icon.
+void showError(const QString& text);
+// Caption "Information", information icon, OK, centred on the screen;
+// waits for OK.
+void showInformation(const QString& text);
+
+// Runs an event handler's body. Any exception it throws is shown in the
+// standard error box and goes no further, so none reaches Qt's event loop.
+void guarded(const std::function<void()>& body) noexcept;
+
+} // namespace velkard::gui

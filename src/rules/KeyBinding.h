@@ -1,0 +1,65 @@
+// The key binding builder of the Key Configurations page: one key and one
+// movement make a binding line; in sequence mode several movements are
+// gathered into one quoted command string bound to one key.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velkard::rules {
+
+struct Movement
+{
+    std::string_view item;     // text of the mvmnt list item
+    std::string_view single;   // word in a single binding
+    std::string_view sequence; // word in a sequence
+    bool isSigned;             // takes "+" or "-" before the word
+};
+
+inline constexpr std::size_t kMovementCount = 34;
+extern const std::array<Movement, kMovementCount> kMovements;
+
+// The keys offered by othrkey, in order; the last one is empty.
+inline constexpr std::size_t kNamedKeyCount = 14;
+extern const std::array<std::string_view, kNamedKeyCount> kNamedKeys;
+
+// State of the page that lives between presses.
+struct KeyPageState
+{
+    bool seqmode = false;     // collecting a sequence
+    bool stopShown = false;   // "Stop Sequence Collecting" visible
+    bool promptShown = false; // clk and cancel visible
+    std::string sequence;     // the sequence label's text
+};
+
+// What one Commit press reads besides the state.
+struct CommitInput
+{
+    bool off = false;     // "Off ->" checked
+    std::string key;      // the one-character field
+    std::string othrkey;  // the drop-down's text
+    int movement = -1;    // selected index of mvmnt, -1 for none
+};
+
+// What one Commit press changes. off is unchecked on every press, before
+// anything else happens, and is not repeated here.
+struct CommitResult
+{
+    std::optional<std::string> append; // line to append to the document
+    KeyPageState state;                // the page's state afterwards
+    bool keyEmptied = true;            // key is emptied
+};
+
+// One Commit press. Throws velkard::Error ("Sequence is full", "This key
+// cannot be bound") when the press is refused; nothing is changed then
+// apart from off, which the caller has already unchecked.
+CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
+
+// "Enter Sequence Mode", "Stop Sequence Collecting" and "Or Cancel".
+KeyPageState enterSequence(KeyPageState state);
+KeyPageState stopSequence(KeyPageState state);
+KeyPageState cancelSequence(KeyPageState state);
+
+} // namespace velkard::rules

@@ -1,0 +1,33 @@
+// Lines built from the Player Data, Uniform Colors and Variable Speeds
+// pages and the Execution Commands dialog. Each is a pure function of the
+// control values it reads, cut after the 255th character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velkard::rules {
+
+// Cuts a built text after its 255th character.
+std::string cut(std::string text);
+
+// "name " + nickname, for slot 47.
+std::string nameLine(std::string_view nickname);
+// "hostname " + host name, for slot 48.
+std::string hostnameLine(std::string_view hostname);
+// "color S P", for slot 49, from the two groups' selected indexes.
+std::string colorLine(int shirt, int pants);
+// Template head, one blank, the value, for slot i (0 to 46).
+std::string variableLine(std::string_view head, std::string_view value);
+// Command item, one blank, the argument, to append. The argument goes in as
+// typed: a semicolon there may be meant to chain commands.
+std::string commandLine(std::string_view item, std::string_view argument);
+
+// A user's text after "name ", "hostname " or a variable head: a text that
+// holds ";" or "//" would change what the game runs, so it is put in double
+// quotes (a double quote inside becoming an apostrophe), the cut at 255
+// falling on the text and not on the closing quote. Any other text is
+// written as it stands.
+std::string valueLine(std::string_view head, std::string_view value);
+
+} // namespace velkard::rules

@@ -1,0 +1,2 @@
+// Shared by the window tests.
+#pragma once

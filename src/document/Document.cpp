@@ -1,11 +1,157 @@
+// The document's in-memory operations and the parsing of the file form.
+//
+// The text is held as its counted lines plus a flag for a final line end, so
+// that reading or writing one line never copies the whole text; size_ is
+// kept equal to the length of text() at every step.
 #include "document/Document.h"
-// Placeholder: replaced by the real implementation.
+
+#include <cstring>
+#include <utility>
+
 namespace velkard {
-void Document::load(const std::string&) {}
-void Document::loadBytes(std::string_view) {}
-void Document::save(const std::string&) const {}
-std::string Document::line(int) const { return {}; }
-void Document::setLine(int, std::string_view) {}
-void Document::append(std::string_view) {}
-std::string Document::text() const { return {}; }
+
+namespace {
+
+constexpr std::size_t kLineEndSize = 2; // CR LF
+
+// A text as the document stores it: cut after the 255th character, with
+// every CR, LF and NUL turned into a blank so that it stays one line.
+std::string cleanLine(std::string_view text)
+{
+    std::string line(text.substr(0, kMaxLineLength));
+    for (char& c : line)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return line;
 }
+
+[[noreturn]] void throwUnableToInsert()
+{
+    throw Error("Unable to insert a line");
+}
+
+} // namespace
+
+std::string Document::line(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const std::string& held = lines_[static_cast<std::size_t>(index)];
+    return held.substr(0, kMaxLineLength);
+}
+
+void Document::setLine(int index, std::string_view text)
+{
+    if (index < 0 || index > count())
+        return;
+    std::string cleaned = cleanLine(text);
+
+    if (index == count()) {
+        // Only an empty text or one ending in a line end takes a new line
+        // here; it becomes the last line, with no line end after it.
+        if (!lines_.empty() && !finalLineEnd_)
+            return;
+        if (cleaned.empty())
+            return; // the text stays as it is
+        const std::size_t newSize = size_ + cleaned.size();
+        if (newSize > kMaxTextSize)
+            throwUnableToInsert();
+        lines_.push_back(std::move(cleaned));
+        finalLineEnd_ = false;
+        size_ = newSize;
+        return;
+    }
+
+    std::string& held = lines_[static_cast<std::size_t>(index)];
+    const std::size_t newSize = size_ - held.size() + cleaned.size();
+    if (newSize > kMaxTextSize)
+        throwUnableToInsert();
+    const bool isLast = static_cast<std::size_t>(index) + 1 == lines_.size();
+    if (isLast && !finalLineEnd_ && cleaned.empty()) {
+        // Emptying a last line that has no line end leaves the text ending
+        // in the line end before it (or leaves no text at all).
+        lines_.pop_back();
+        finalLineEnd_ = !lines_.empty();
+        size_ = lines_.empty() ? 0 : newSize;
+        return;
+    }
+    held = std::move(cleaned);
+    size_ = newSize;
+}
+
+void Document::append(std::string_view text)
+{
+    std::string cleaned = cleanLine(text);
+    const std::size_t newSize = size_ + cleaned.size() + kLineEndSize;
+    if (newSize > kMaxTextSize)
+        throwUnableToInsert();
+    if (!lines_.empty() && !finalLineEnd_ && cleaned.empty()) {
+        // A line end goes before the new, empty line: the text now ends in
+        // that line end, and the empty line after it is not counted.
+        finalLineEnd_ = true;
+    } else {
+        // After an empty text or a final line end the new line gets a line
+        // end of its own; otherwise the line end goes before it.
+        if (lines_.empty())
+            finalLineEnd_ = true;
+        lines_.push_back(std::move(cleaned));
+    }
+    size_ = newSize;
+}
+
+std::string Document::text() const
+{
+    std::string out;
+    out.reserve(size_);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i > 0)
+            out += "\r\n";
+        out += lines_[i];
+    }
+    if (finalLineEnd_)
+        out += "\r\n";
+    return out;
+}
+
+void Document::loadBytes(std::string_view bytes)
+{
+    if (bytes.size() > kMaxTextSize)
+        throw Error("Text greater than 32K");
+    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
+        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+
+    std::vector<std::string> lines;
+    std::size_t lineEnds = 0;
+    std::size_t textSize = 0;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const char* start = p;
+    while (p != end) {
+        const char c = *p;
+        if (c != '\r' && c != '\n') {
+            ++p;
+            continue;
+        }
+        lines.emplace_back(start, p);
+        textSize += static_cast<std::size_t>(p - start) + kLineEndSize;
+        ++lineEnds;
+        ++p;
+        if (c == '\r' && p != end && *p == '\n')
+            ++p;
+        start = p;
+    }
+    const bool finalLineEnd = start == end && lineEnds > 0;
+    if (start != end) {
+        lines.emplace_back(start, end);
+        textSize += static_cast<std::size_t>(end - start);
+    }
+    // Lone CR or LF line ends grow into CR LF; the text must still fit.
+    if (textSize > kMaxTextSize)
+        throw Error("Text greater than 32K");
+
+    lines_ = std::move(lines);
+    finalLineEnd_ = finalLineEnd;
+    size_ = textSize;
+}
+
+} // namespace velkard

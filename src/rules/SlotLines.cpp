@@ -1,0 +1,75 @@
+#include "rules/SlotLines.h"
+
+#include "document/Document.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace velkard::rules {
+
+namespace {
+
+// The game splits a command at an unquoted ";" and drops the rest of the
+// line after an unquoted "//"; inside double quotes both are plain text.
+bool needsQuotes(std::string_view value)
+{
+    return value.find(';') != std::string_view::npos || value.find("//") != std::string_view::npos;
+}
+
+} // namespace
+
+std::string cut(std::string text)
+{
+    if (text.size() > kMaxLineLength)
+        text.resize(kMaxLineLength);
+    return text;
+}
+
+std::string valueLine(std::string_view head, std::string_view value)
+{
+    if (!needsQuotes(value))
+        return cut(std::string(head).append(value));
+
+    // The two quotes always fit: the text gives way first, then (for a head
+    // of 254 characters or more, which no template holds) the head.
+    const std::size_t quotes = 2;
+    const std::size_t headRoom = std::min(head.size(), kMaxLineLength - quotes);
+    const std::size_t textRoom = std::min(value.size(), kMaxLineLength - quotes - headRoom);
+
+    std::string line(head.substr(0, headRoom));
+    line += '"';
+    // A quoted value cannot hold a double quote; an apostrophe reads alike.
+    std::replace_copy(value.begin(), value.begin() + textRoom, std::back_inserter(line), '"', '\'');
+    line += '"';
+    return line;
+}
+
+std::string nameLine(std::string_view nickname)
+{
+    return valueLine("name ", nickname);
+}
+
+std::string hostnameLine(std::string_view hostname)
+{
+    return valueLine("hostname ", hostname);
+}
+
+std::string colorLine(int shirt, int pants)
+{
+    return cut("color " + std::to_string(shirt) + ' ' + std::to_string(pants));
+}
+
+std::string variableLine(std::string_view head, std::string_view value)
+{
+    return valueLine(std::string(head) + ' ', value);
+}
+
+std::string commandLine(std::string_view item, std::string_view argument)
+{
+    std::string line(item);
+    line += ' ';
+    line += argument;
+    return cut(std::move(line));
+}
+
+} // namespace velkard::rules

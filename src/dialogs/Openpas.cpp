@@ -1,10 +1,59 @@
 #include "dialogs/Openpas.h"
 
+#include "Application.h"
+#include "Mainpas.h"
+#include "gui/FileControls.h"
+#include "gui/MessageBoxes.h"
+#include "ui_Openpas.h"
+
+#include <QFile>
+
 Topen::Topen(velkard::Application& app, QWidget* parent)
-    : DialogBase(parent), app_(app)
+    : DialogBase(parent)
+    , app_(app)
+    , ui(std::make_unique<Ui::Topen>())
 {
+    ui->setupUi(this);
+    controls_ = new velkard::gui::FileControls(
+        ui->DriveComboBox1, ui->Directory, ui->Label2, ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this);
+    connect(ui->Open, &QPushButton::clicked, this, &Topen::OpenClick);
+    connect(ui->Cancel, &QPushButton::clicked, this, &Topen::CancelClick);
     finishSetup();
 }
 
-QString Topen::fileName() const { return fnam_; }
-void Topen::setFileName(const QString& name) { fnam_ = name; }
+Topen::~Topen() = default;
+
+QString Topen::fileName() const
+{
+    return ui->fnam->text();
+}
+void Topen::setFileName(const QString& name)
+{
+    ui->fnam->setText(name);
+}
+
+void Topen::OpenClick()
+{
+    velkard::gui::guarded([&] {
+        bool loaded = false;
+        try {
+            const QString name = ui->fnam->text();
+            // A wildcard or a directory in the typed name is refused before
+            // any file is touched, so the name never reaches outside the
+            // chosen directory.
+            if (velkard::gui::isPlainFileName(name)) {
+                const QString path = velkard::gui::joinPath(controls_->directory(), name);
+                app_.main->temp.load(QFile::encodeName(path).toStdString());
+                loaded = true;
+            }
+        } catch (const std::exception&) { }
+        if (!loaded)
+            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        closeDialog();
+    });
+}
+
+void Topen::CancelClick()
+{
+    velkard::gui::guarded([&] { closeDialog(); });
+}

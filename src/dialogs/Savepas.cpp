@@ -1,7 +1,54 @@
 #include "dialogs/Savepas.h"
 
+#include "Application.h"
+#include "Mainpas.h"
+#include "dialogs/Openpas.h"
+#include "gui/FileControls.h"
+#include "gui/MessageBoxes.h"
+#include "ui_Savepas.h"
+
+#include <QFile>
+
 Tsave::Tsave(velkard::Application& app, QWidget* parent)
-    : DialogBase(parent), app_(app)
+    : DialogBase(parent)
+    , app_(app)
+    , ui(std::make_unique<Ui::Tsave>())
 {
+    ui->setupUi(this);
+    controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->DirectoryListBox1, ui->dir,
+        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this);
+    connect(ui->Save, &QPushButton::clicked, this, &Tsave::SaveClick);
+    connect(ui->Cancel, &QPushButton::clicked, this, &Tsave::CancelClick);
     finishSetup();
+}
+
+Tsave::~Tsave() = default;
+
+void Tsave::SaveClick()
+{
+    velkard::gui::guarded([&] {
+        bool saved = false;
+        try {
+            const QString name = ui->fnam->text();
+            // As in the open dialog: no wildcard and no directory of its own.
+            if (velkard::gui::isPlainFileName(name)) {
+                const QString path = velkard::gui::joinPath(controls_->directory(), name);
+                // The document's save is atomic: a failed save leaves the
+                // file that was there as it was.
+                app_.main->temp.save(QFile::encodeName(path).toStdString());
+                // The open dialog's field records the current file name;
+                // it changes only once the file is written.
+                app_.open->setFileName(name);
+                saved = true;
+            }
+        } catch (const std::exception&) { }
+        if (!saved)
+            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));
+        closeDialog();
+    });
+}
+
+void Tsave::CancelClick()
+{
+    velkard::gui::guarded([&] { closeDialog(); });
 }

@@ -1,15 +1,34 @@
+// The save dialog: picks a directory and a file name, then writes the
+// configuration document to that file.
 #pragma once
 
 #include "gui/DialogBase.h"
 
-namespace velkard { struct Application; }
+#include <memory>
+
+namespace velkard {
+struct Application;
+}
+namespace velkard::gui {
+class FileControls;
+}
+namespace Ui {
+class Tsave;
+}
 
 class Tsave : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
     Tsave(velkard::Application& app, QWidget* parent);
+    ~Tsave() override;
+
+public slots:
+    void SaveClick();
+    void CancelClick();
 
 private:
     velkard::Application& app_;
+    std::unique_ptr<Ui::Tsave> ui;
+    velkard::gui::FileControls* controls_;
 };

@@ -1,0 +1,79 @@
+// The four linked controls of the open and save dialogs: the drive list
+// moves the directory list, the directory list refills the file list, the
+// file-type list sets the file list's mask, and the file list writes the
+// file-name field.
+//
+//   drive list --> directory list --(differs?)--> file list --> fnam
+//                                    file-type list --(new mask?)--^
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace velkard::gui {
+
+// The path of name inside directory: one "/" between them, none added when
+// the directory already ends in one (the root "/").
+QString joinPath(const QString& directory, const QString& name);
+
+// Whether a typed file name names a file of the chosen directory itself: not
+// empty, no wildcard ("*", "?") and no directory of its own ("/").
+bool isPlainFileName(const QString& name);
+
+// The directories a user would pick as "drives": the root file system, the
+// home directory and mounted removable media (/media, /run/media, /mnt),
+// without pseudo file systems. "/" always comes first.
+QStringList userVolumes();
+
+class FileControls : public QObject
+{
+    Q_OBJECT
+public:
+    // Binds the controls and fills them for startDirectory (the process's
+    // current directory when empty). The file-type list gets its two
+    // entries; the file list starts with the mask "*.cfg".
+    FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
+        QComboBox* filter, QLineEdit* fileName, QObject* parent, const QString& startDirectory = QString());
+
+    // The directory list's current directory.
+    QString directory() const { return directory_; }
+    // Moves the directory list; the file list follows when the directory
+    // differs from its own, letter case ignored.
+    void setDirectory(const QString& path);
+
+    QString mask() const { return mask_; }
+    // Sets the file list's mask; a different text refills the list.
+    void setMask(const QString& mask);
+
+private:
+    void chooseDrive(int index);
+    void chooseFilter(int index);
+    void activateDirectory(QListWidgetItem* item);
+    void pickFile();
+    void fillDirectories();
+    void fillFiles();
+    void selectDriveFor(const QString& path);
+
+    QComboBox* drives_;
+    QListWidget* directories_;
+    QLabel* directoryLabel_;
+    QListWidget* files_;
+    QComboBox* filter_;
+    QLineEdit* fileName_;
+
+    QString directory_;
+    QString filesDirectory_; // the directory the file list was filled from
+    QString mask_ = QStringLiteral("*.cfg");
+    QMap<QString, QString> driveDirectories_; // volume root -> its current directory
+    bool filling_ = false;
+};
+
+} // namespace velkard::gui

@@ -1,0 +1,24 @@
+// Reads text the way the game's console reads a configuration file, so that
+// tests can check what a built line will do in the game:
+//   - commands end at a line feed, or at a ";" outside double quotes;
+//   - tokens are separated by whitespace (any byte up to the blank, CR
+//     included); where a token would start, "//" starts a comment to the
+//     end of the command and a double quote starts a string that is one
+//     token without its quotes (an unclosed one runs to the end of the
+//     command); each of { } ( ) ' : is a token of its own; anything else
+//     is a word up to the next blank or one of those characters, so a
+//     quote or "//" inside a word is part of it.
+// Commands that hold no token are left out.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkard::test {
+
+using Tokens = std::vector<std::string>;
+
+std::vector<Tokens> parseConsole(std::string_view text);
+
+} // namespace velkard::test

@@ -1,0 +1,345 @@
+#include "ConsoleParser.h"
+#include "document/Document.h"
+#include "rules/KeyBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace velkard::rules;
+using velkard::test::parseConsole;
+using velkard::test::Tokens;
+
+namespace {
+
+// One user action on the Key Configurations page. A Commit carries what the
+// user set in the fields just before pressing it.
+struct Step
+{
+    enum Kind { Commit, Enter, Stop, Cancel } kind;
+    std::string key;
+    int movement = -1;
+    bool off = false;
+    std::string othrkey = "k_shift";
+};
+
+Step commit(std::string key, int movement, bool off = false, std::string othrkey = "k_shift")
+{
+    return { Step::Commit, std::move(key), movement, off, std::move(othrkey) };
+}
+const Step enter { Step::Enter, "" };
+const Step stop { Step::Stop, "" };
+const Step cancel { Step::Cancel, "" };
+
+// The page as the window keeps it, driven the way its handlers drive it.
+struct Page
+{
+    KeyPageState state;
+    std::string key;
+    bool off = false;
+    std::vector<std::string> lines;
+
+    void run(const Step& step)
+    {
+        switch (step.kind) {
+        case Step::Enter:
+            state = enterSequence(state);
+            return;
+        case Step::Stop:
+            state = stopSequence(state);
+            return;
+        case Step::Cancel:
+            state = cancelSequence(state);
+            return;
+        case Step::Commit:
+            break;
+        }
+        key = step.key;
+        off = step.off;
+        CommitInput input { off, key, step.othrkey, step.movement };
+        off = false; // unchecked before anything else, even when refused
+        CommitResult result = commitPress(state, input);
+        if (result.append)
+            lines.push_back(*result.append);
+        state = result.state;
+        if (result.keyEmptied)
+            key.clear();
+    }
+};
+
+struct Scenario
+{
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::string> lines; // appended, in order
+    KeyPageState end; // state after the last step
+};
+
+void PrintTo(const Scenario& s, std::ostream* os)
+{
+    *os << s.what;
+}
+
+class KeyBindingScenario : public testing::TestWithParam<Scenario>
+{
+};
+
+TEST_P(KeyBindingScenario, AppendsLinesAndEndsInState)
+{
+    const Scenario& s = GetParam();
+    Page page;
+    for (const Step& step : s.steps)
+        page.run(step);
+    EXPECT_EQ(page.lines, s.lines);
+    EXPECT_EQ(page.state.seqmode, s.end.seqmode);
+    EXPECT_EQ(page.state.stopShown, s.end.stopShown);
+    EXPECT_EQ(page.state.promptShown, s.end.promptShown);
+    EXPECT_EQ(page.state.sequence, s.end.sequence);
+    EXPECT_TRUE(page.key.empty());
+    EXPECT_FALSE(page.off);
+}
+
+const KeyPageState single {};
+const KeyPageState collecting { true, true, false, "" };
+KeyPageState collectingWith(std::string sequence)
+{
+    return { true, true, false, std::move(sequence) };
+}
+const KeyPageState prompted { false, false, true, "" };
+
+INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
+    testing::Values(Scenario { "single", { commit("w", 0) }, { "BIND w +forward" }, single },
+        Scenario { "off gives minus", { commit("w", 0, true) }, { "BIND w -forward" }, single },
+        Scenario { "mouse1 has no BIND", { commit("", 13, false, "mouse1") }, { "mouse1 +attack" }, single },
+        Scenario { "mouse2 plain command", { commit("", 27, false, "mouse2") }, { "mouse2 quit" }, single },
+        Scenario {
+            "Mouse1 takes BIND", { commit("", 13, false, "Mouse1") }, { "BIND Mouse1 +attack" }, single },
+        Scenario { "named key", { commit("", 10) }, { "BIND k_shift +speed" }, single },
+        Scenario {
+            "named key plain command", { commit("", 27, false, "k_end") }, { "BIND k_end quit" }, single },
+        Scenario { "plain command ignores sign", { commit("q", 27, true) }, { "BIND q quit" }, single },
+        Scenario { "last movement", { commit("g", 33) }, { "BIND g god" }, single },
+        Scenario {
+            "key wins over othrkey", { commit("w", 0, false, "mouse1") }, { "BIND w +forward" }, single },
+        Scenario { "no case change", { commit("W", 0, false, "K_Shift") }, { "BIND W +forward" }, single },
+        Scenario { "no selection", { commit("w", -1, true) }, {}, single },
+        Scenario { "index past the table", { commit("w", 34), commit("w", -7) }, {}, single },
+        Scenario { "both key fields empty", { commit("", 0, false, ""), commit("", 27, false, "") },
+            { "BIND  +forward", "BIND  quit" }, single },
+        Scenario { "semicolon key named", { commit(";", 0), commit("", 11, false, ";") },
+            { "BIND SEMICOLON +forward", "BIND SEMICOLON +jump" }, single },
+        Scenario { "blank key named", { commit(" ", 11), commit("", 27, false, " ") },
+            { "BIND SPACE +jump", "BIND SPACE quit" }, single },
+        Scenario { "other punctuation as typed", { commit("/", 0), commit("'", 0) },
+            { "BIND / +forward", "BIND ' +forward" }, single },
+        Scenario { "whole sequence",
+            { enter, commit("j", 11), commit("", 0, true), commit("", 27), stop, commit("", 0) },
+            { "BIND j \"+jump;-forward; quit;\"" }, single },
+        Scenario { "sequence headed by mouse2",
+            { enter, commit("", 11, false, "mouse2"), commit("", 28), stop, commit("", 0) },
+            { "mouse2 \"+jump; pause;\"" }, single },
+        Scenario { "sequence head read once", { enter, commit("j", 11), commit("z", 0, false, "mouse1") }, {},
+            collectingWith("BIND j \"+jump;+forward;") },
+        Scenario { "head without a word", { enter, commit("j", -1), commit("", 11) }, {},
+            collectingWith("BIND j \"+jump;") },
+        Scenario { "semicolon key heads sequence", { enter, commit(";", 0), stop, commit("", 0) },
+            { "BIND SEMICOLON \"+forward;\"" }, single },
+        Scenario { "flush ignores the fields",
+            { enter, commit("j", 11), stop, commit("z", 0), commit("z", 0) },
+            { "BIND j \"+jump;\"", "BIND z +forward" }, single },
+        Scenario {
+            "stop with nothing collected", { enter, stop, commit("x", 10) }, { "BIND x +speed" }, prompted },
+        Scenario {
+            "cancel after stop", { enter, commit("j", 11), stop, cancel, commit("", -1) }, {}, single },
+        Scenario { "enter again resumes",
+            { enter, commit("j", 11), stop, enter, commit("", 0), stop, commit("", 0) },
+            { "BIND j \"+jump;+forward;\"" }, single },
+        Scenario { "prompt stays while resuming", { enter, commit("j", 11), stop, enter }, {},
+            KeyPageState { true, true, true, "BIND j \"+jump;" } },
+        Scenario { "cancel while collecting keeps Stop",
+            { enter, commit("j", 11), stop, enter, cancel, commit("w", 0) }, { "BIND w +forward" },
+            KeyPageState { false, true, false, "" } },
+        Scenario { "collecting until stopped appends nothing", { enter, commit("j", 11), commit("", 0) }, {},
+            collectingWith("BIND j \"+jump;+forward;") }),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// What the game's console makes of the lines: one command each, its name,
+// the key and the bound text.
+TEST(KeyBinding, LinesReadBackAsTheConsoleSplitsThem)
+{
+    struct Case
+    {
+        std::vector<Step> steps;
+        Tokens tokens;
+    } cases[] = {
+        { { commit("w", 0) }, { "BIND", "w", "+forward" } },
+        { { commit("q", 27, true) }, { "BIND", "q", "quit" } },
+        { { commit("", 13, false, "mouse1") }, { "mouse1", "+attack" } },
+        { { commit(";", 0) }, { "BIND", "SEMICOLON", "+forward" } },
+        { { commit(" ", 0) }, { "BIND", "SPACE", "+forward" } },
+        { { enter, commit("j", 11), commit("", 0, true), commit("", 27), stop, commit("", 0) },
+            { "BIND", "j", "+jump;-forward; quit;" } },
+        { { enter, commit("", 11, false, "mouse2"), stop, commit("", 0) }, { "mouse2", "+jump;" } },
+        { { enter, commit("", 33, false, " "), stop, commit("", 0) }, { "BIND", "SPACE", " god;" } },
+    };
+    for (const Case& c : cases) {
+        Page page;
+        for (const Step& step : c.steps)
+            page.run(step);
+        ASSERT_EQ(page.lines.size(), 1u);
+        SCOPED_TRACE(page.lines[0]);
+        const auto commands = parseConsole(page.lines[0]);
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0], c.tokens);
+    }
+}
+
+// A refused press changes nothing but off: the state stays, no line is
+// appended and key keeps its text.
+struct Refusal
+{
+    const char* what;
+    std::vector<Step> before;
+    Step press;
+    const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.what;
+}
+
+class KeyBindingRefusal : public testing::TestWithParam<Refusal>
+{
+};
+
+TEST_P(KeyBindingRefusal, ChangesNothing)
+{
+    const Refusal& r = GetParam();
+    Page page;
+    for (const Step& step : r.before)
+        page.run(step);
+    const Page before = page;
+    try {
+        page.run(r.press);
+        FAIL() << "the press was accepted";
+    } catch (const velkard::Error& error) {
+        EXPECT_STREQ(error.what(), r.message);
+    }
+    EXPECT_EQ(page.key, r.press.key);
+    EXPECT_FALSE(page.off);
+    EXPECT_EQ(page.lines, before.lines);
+    EXPECT_EQ(page.state.sequence, before.state.sequence);
+    EXPECT_EQ(page.state.seqmode, before.state.seqmode);
+    EXPECT_EQ(page.state.stopShown, before.state.stopShown);
+    EXPECT_EQ(page.state.promptShown, before.state.promptShown);
+}
+
+const char* const kBadKey = "This key cannot be bound";
+const char* const kFull = "Sequence is full";
+
+// 8 characters of head and 16 words of 15 leave 'BIND j "' + 240 characters;
+// a 17th word would leave no room for the closing quote.
+std::vector<Step> fullSequence()
+{
+    std::vector<Step> steps { enter, commit("j", 26) };
+    for (int i = 1; i < 16; ++i)
+        steps.push_back(commit("", 26));
+    return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingRefusal,
+    testing::Values(Refusal { "quote key", {}, commit("\"", 0), kBadKey },
+        Refusal { "quote in othrkey", {}, commit("", 0, true, "k\"x"), kBadKey },
+        Refusal { "semicolon in othrkey", {}, commit("", 27, false, "a;quit"), kBadKey },
+        Refusal { "double semicolon", {}, commit("", 0, false, ";;"), kBadKey },
+        Refusal { "bad key heads a sequence", { enter }, commit("", 11, false, "a;b"), kBadKey },
+        Refusal { "bad quote key heads a sequence", { enter }, commit("\"", 11), kBadKey },
+        Refusal { "full sequence", fullSequence(), commit("x", 26, true), kFull },
+        Refusal { "plain word past the end", fullSequence(), commit("", 31), kFull },
+        Refusal { "head and word one past", { enter }, commit("", 11, false, std::string(242, 'k')), kFull },
+        Refusal { "head alone too long", { enter }, commit("", -1, false, std::string(300, 'k')), kFull }),
+    [](const auto& info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (char c : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(KeyBinding, FullSequenceFlushesWithItsClosingQuote)
+{
+    Page page;
+    for (const Step& step : fullSequence())
+        page.run(step);
+    EXPECT_THROW(page.run(commit("", 26)), velkard::Error);
+    page.run(stop);
+    page.run(commit("", 0));
+    ASSERT_EQ(page.lines.size(), 1u);
+    const std::string& line = page.lines[0];
+    EXPECT_EQ(line.size(), 249u);
+    EXPECT_EQ(line.back(), '"');
+    std::string bound;
+    for (int i = 0; i < 16; ++i)
+        bound += "+toggleconsole;";
+    EXPECT_EQ(parseConsole(line), (std::vector<Tokens> { { "BIND", "j", bound } }));
+}
+
+// The last word that fits makes a flushed line of exactly 255 characters.
+TEST(KeyBinding, SequenceMayFillTheLineExactly)
+{
+    const std::string name(241, 'k'); // 'BIND ' + 241 + ' "' + '+jump;' = 254
+    Page page;
+    page.run(enter);
+    page.run(commit("", 11, false, name));
+    page.run(stop);
+    page.run(commit("", 0));
+    ASSERT_EQ(page.lines.size(), 1u);
+    EXPECT_EQ(page.lines[0], "BIND " + name + " \"+jump;\"");
+    EXPECT_EQ(page.lines[0].size(), 255u);
+}
+
+// Outside a sequence a long key still gives a line cut at 255 characters.
+TEST(KeyBinding, SingleLineIsCutAt255)
+{
+    const CommitResult result = commitPress({}, { false, "", std::string(300, 'k'), 0 });
+    ASSERT_TRUE(result.append);
+    EXPECT_EQ(*result.append, "BIND " + std::string(250, 'k'));
+}
+
+// A press that builds no line reads no key, so nothing is refused.
+TEST(KeyBinding, NoSelectionReadsNoKey)
+{
+    const CommitResult result = commitPress({}, { true, "\"", ";x", -1 });
+    EXPECT_FALSE(result.append);
+    EXPECT_TRUE(result.keyEmptied);
+}
+
+TEST(KeyBinding, Tables)
+{
+    ASSERT_EQ(kMovements.size(), 34u);
+    for (std::size_t i = 0; i < kMovements.size(); ++i) {
+        const Movement& m = kMovements[i];
+        SCOPED_TRACE(std::string(m.item));
+        EXPECT_EQ(m.isSigned, i < 27);
+        EXPECT_EQ(std::string(m.sequence), std::string(m.single) + ";");
+        EXPECT_EQ(m.single.front() == ' ', !m.isSigned);
+    }
+    EXPECT_EQ(kMovements[0].item, "Move Forwards");
+    EXPECT_EQ(kMovements[12].single, "moveup");
+    EXPECT_EQ(kMovements[26].single, "toggleconsole");
+    EXPECT_EQ(kMovements[33].item, "God Mode");
+    EXPECT_EQ(kNamedKeys.front(), "k_shift");
+    EXPECT_EQ(kNamedKeys[11], "mouse1");
+    EXPECT_EQ(kNamedKeys[12], "mouse2");
+    EXPECT_EQ(kNamedKeys.back(), "");
+}
+
+} // namespace

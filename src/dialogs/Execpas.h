@@ -1,15 +1,30 @@
+// The Execution Commands dialog: appends a console command with its
+// argument to the end of the configuration document.
 #pragma once
 
 #include "gui/DialogBase.h"
 
-namespace velkard { struct Application; }
+#include <memory>
+
+namespace velkard {
+struct Application;
+}
+namespace Ui {
+class Texec;
+}
 
 class Texec : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
     Texec(velkard::Application& app, QWidget* parent);
+    ~Texec() override;
+
+public slots:
+    void exeyesClick();
+    void doneClick();
 
 private:
     velkard::Application& app_;
+    std::unique_ptr<Ui::Texec> ui;
 };

@@ -1,0 +1,273 @@
+// The document's file form on disk: what a load accepts and refuses, byte
+// exact round trips, and how save treats its target.
+#include "document/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using velkard::Document;
+using velkard::kMaxTextSize;
+
+namespace {
+
+using namespace std::string_literals;
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "velkard-doc-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // Names in the directory, to catch temporary files left behind.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path_))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+void expectErrorText(const std::function<void()>& action, const std::string& text)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no error, expected \"" << text << '"';
+    } catch (const velkard::Error& e) {
+        EXPECT_EQ(e.what(), text);
+    }
+}
+
+std::string textOfSize(std::size_t size)
+{
+    std::string text;
+    while (text.size() + 82 <= size)
+        text += std::string(80, 'r') + "\r\n";
+    text += std::string(size - text.size() - 2, 's') + "\r\n";
+    return text;
+}
+
+Document original()
+{
+    Document doc;
+    doc.loadBytes("keep me\r\nas I am\r\n");
+    return doc;
+}
+
+TEST(DocumentFile, RoundTripIsByteExact)
+{
+    // Every file that loads, holds no NUL and uses CR LF throughout is
+    // saved back unchanged.
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "empty", "" },
+        { "final line end", "bind w +forward\r\nname Ann\r\n" },
+        { "no final line end", "bind w +forward\r\nname Ann" },
+        { "empty lines", "\r\n\r\na\r\n\r\n" },
+        { "300-character line", std::string(300, 'L') + "\r\nnext\r\n" },
+        { "high bytes", "name \x80\xc4\xe9\xff\r\n" },
+        { "at the limit", textOfSize(kMaxTextSize) },
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir / "in.cfg", c.bytes);
+        Document doc;
+        doc.load(dir / "in.cfg");
+        doc.save(dir / "out.cfg");
+        EXPECT_EQ(readFile(dir / "out.cfg"), c.bytes);
+        EXPECT_EQ(doc.text(), c.bytes);
+    }
+}
+
+TEST(DocumentFile, LoadTurnsEveryLineEndIntoCrLf)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string saved;
+    };
+    const Case cases[] = {
+        { "lone LF", "a\nb\n", "a\r\nb\r\n" },
+        { "lone CR", "a\rb\r", "a\r\nb\r\n" },
+        { "mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd" },
+        { "NUL cuts", "a\r\nb\0c\r\n"s, "a\r\nb" },
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir / "in.cfg", c.bytes);
+        Document doc;
+        doc.load(dir / "in.cfg");
+        doc.save(dir / "out.cfg");
+        EXPECT_EQ(readFile(dir / "out.cfg"), c.saved);
+    }
+}
+
+TEST(DocumentFile, LoadSizeLimit)
+{
+    TempDir dir;
+    writeFile(dir / "fits.cfg", textOfSize(kMaxTextSize));
+    writeFile(dir / "over.cfg", textOfSize(kMaxTextSize + 1));
+    Document doc = original();
+    doc.load(dir / "fits.cfg");
+    EXPECT_EQ(doc.size(), kMaxTextSize);
+
+    doc = original();
+    expectErrorText([&] { doc.load(dir / "over.cfg"); }, "Text greater than 32K");
+    EXPECT_EQ(doc.text(), original().text());
+}
+
+TEST(DocumentFile, LoadRefusesWhatIsNotARegularFile)
+{
+    TempDir dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir.path() / "sub");
+    const std::string cases[] = { dir / "missing.cfg", dir / "sub", fifo, "/dev/zero", "" };
+    for (const auto& name : cases) {
+        SCOPED_TRACE(name);
+        Document doc = original();
+        // Run the load apart, so that a load that blocks fails the test
+        // instead of hanging it.
+        auto done = std::async(std::launch::async,
+            [&] { expectErrorText([&] { doc.load(name); }, "Cannot open file " + name); });
+        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "load blocked";
+            // Give the FIFO a writer that goes away, so the read ends.
+            ::close(::open(fifo.c_str(), O_RDWR));
+        }
+        done.wait();
+        EXPECT_EQ(doc.text(), original().text());
+    }
+}
+
+TEST(DocumentFile, SaveFailsWhereNoFileCanBeCreated)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    const std::string cases[] = { dir / "sub", dir / "missing/out.cfg", dir / "sub/", "" };
+    for (const auto& name : cases) {
+        SCOPED_TRACE(name);
+        expectErrorText([&] { original().save(name); }, "Cannot create file " + name);
+        EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
+        EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));
+        EXPECT_EQ(dir.names(), std::vector<std::string> { "sub" });
+    }
+}
+
+TEST(DocumentFile, SaveReplacesTheOldTextWhole)
+{
+    TempDir dir;
+    writeFile(dir / "x.cfg", std::string(5000, 'o') + "\r\n");
+    original().save(dir / "x.cfg");
+    EXPECT_EQ(readFile(dir / "x.cfg"), original().text());
+    EXPECT_EQ(dir.names(), std::vector<std::string> { "x.cfg" });
+}
+
+TEST(DocumentFile, SaveKeepsPermissionsAndGivesNewFilesTheUmask)
+{
+    TempDir dir;
+    const std::string existing = dir / "mine.cfg";
+    writeFile(existing, "old\r\n");
+    ::chmod(existing.c_str(), 0640);
+    original().save(existing);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(existing.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t oldMask = ::umask(027);
+    original().save(dir / "new.cfg");
+    ::umask(oldMask);
+    ASSERT_EQ(::stat((dir / "new.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(DocumentFile, SaveThroughASymlinkWritesItsTarget)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    writeFile(dir / "real/game.cfg", "old\r\n");
+    struct Case
+    {
+        const char* what;
+        std::string link;
+        std::string pointsTo;
+        std::string written;
+    };
+    const Case cases[] = {
+        { "absolute link", dir / "abs.cfg", dir / "real/game.cfg", dir / "real/game.cfg" },
+        { "relative link", dir / "rel.cfg", "real/game.cfg", dir / "real/game.cfg" },
+        { "link to a link", dir / "chain.cfg", "abs.cfg", dir / "real/game.cfg" },
+        { "dangling link", dir / "dangling.cfg", "real/new.cfg", dir / "real/new.cfg" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_symlink(c.pointsTo, c.link);
+        writeFile(dir / "real/game.cfg", "old\r\n");
+        original().save(c.link);
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link).string(), c.pointsTo);
+        EXPECT_EQ(readFile(c.written), original().text());
+    }
+    // No temporary file stays beside the target.
+    std::vector<std::string> real;
+    for (const auto& e : fs::directory_iterator(dir.path() / "real"))
+        real.push_back(e.path().filename().string());
+    std::sort(real.begin(), real.end());
+    EXPECT_EQ(real, (std::vector<std::string> { "game.cfg", "new.cfg" }));
+}
+
+TEST(DocumentFile, SaveRefusesToReplaceWhatIsNotAFile)
+{
+    TempDir dir;
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    expectErrorText([&] { original().save(fifo); }, "Cannot create file " + fifo);
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(dir.names(), std::vector<std::string> { "pipe" });
+}
+
+} // namespace

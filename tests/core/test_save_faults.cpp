@@ -1,0 +1,214 @@
+// Save under faults: a full disk, a read-only file system, and a saving
+// process killed at random moments. The old file must survive each intact.
+#include "document/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using velkard::Document;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Document documentOf(std::size_t lines, char fill)
+{
+    Document doc;
+    for (std::size_t i = 0; i < lines; ++i)
+        doc.append(std::string(100, fill) + std::to_string(i));
+    return doc;
+}
+
+// A small tmpfs of its own, so a test can fill it or make it read-only.
+// Mounting needs root; without it the test is skipped.
+class Tmpfs
+{
+public:
+    explicit Tmpfs(const char* size)
+    {
+        std::string pattern = (fs::temp_directory_path() / "velkard-mnt-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        path_ = pattern;
+        options_ = std::string("size=") + size;
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options_.c_str()) == 0;
+    }
+    ~Tmpfs()
+    {
+        if (mounted_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+        if (!path_.empty())
+            ::rmdir(path_.c_str());
+    }
+    bool mounted() const { return mounted_; }
+    const fs::path& path() const { return path_; }
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options_.c_str()) == 0;
+    }
+
+private:
+    fs::path path_;
+    std::string options_;
+    bool mounted_ = false;
+};
+
+#define SKIP_UNLESS_MOUNTED(fs)                                                                              \
+    if (!(fs).mounted())                                                                                     \
+    GTEST_SKIP() << "needs root (or CAP_SYS_ADMIN) to mount a tmpfs; run the tests as root"
+
+// Fills the file system until only about `leave` bytes stay free.
+void fillLeaving(const fs::path& dir, std::size_t leave)
+{
+    const fs::path filler = dir / "filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string block(1024, 'f');
+    while (true) {
+        struct statvfs st
+        {
+        };
+        ASSERT_EQ(::fstatvfs(fd, &st), 0);
+        const std::size_t free = st.f_bavail * st.f_frsize;
+        if (free <= leave)
+            break;
+        const std::size_t chunk = std::min(block.size(), free - leave);
+        if (::write(fd, block.data(), chunk) <= 0)
+            break;
+    }
+    ::close(fd);
+}
+
+TEST(SaveFaults, FullDiskLeavesTheOldFileIntact)
+{
+    const Document old = documentOf(3, 'o');
+    const Document large = documentOf(300, 'n'); // about 32 KB
+    for (const std::size_t leave : { std::size_t(0), std::size_t(8192) }) {
+        SCOPED_TRACE("bytes left free: " + std::to_string(leave));
+        Tmpfs disk("64k");
+        SKIP_UNLESS_MOUNTED(disk);
+        const std::string target = (disk.path() / "game.cfg").string();
+        old.save(target);
+        fillLeaving(disk.path(), leave);
+        try {
+            large.save(target);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const velkard::Error& e) {
+            EXPECT_EQ(e.what(), "Error writing file " + target);
+        }
+        EXPECT_EQ(readFile(target), old.text());
+        EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string> { "filler", "game.cfg" }));
+    }
+}
+
+TEST(SaveFaults, ReadOnlyMountRefusesTheSave)
+{
+    Tmpfs disk("64k");
+    SKIP_UNLESS_MOUNTED(disk);
+    const Document old = documentOf(3, 'o');
+    const std::string existing = (disk.path() / "game.cfg").string();
+    old.save(existing);
+    ASSERT_TRUE(disk.makeReadOnly());
+    for (const std::string& target : { existing, (disk.path() / "new.cfg").string() }) {
+        SCOPED_TRACE(target);
+        try {
+            documentOf(5, 'n').save(target);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const velkard::Error& e) {
+            EXPECT_EQ(e.what(), "Cannot create file " + target);
+        }
+    }
+    EXPECT_EQ(readFile(existing), old.text());
+    EXPECT_EQ(namesIn(disk.path()), std::vector<std::string> { "game.cfg" });
+}
+
+// A child saves two documents in turn, without end, and reports each save
+// that finished through a pipe; the parent kills it at a random moment.
+// Whenever it dies the file must be exactly one of the two documents. A
+// killed save may leave its temporary file behind; that is allowed.
+TEST(SaveFaults, KilledSaveNeverLeavesAMix)
+{
+    // On tmpfs fsync costs nothing, so many saves fit in a short test; the
+    // rename that makes a save atomic is the same on every file system.
+    Tmpfs disk("4m");
+    const fs::path dir = disk.mounted() ? disk.path() : fs::temp_directory_path();
+    const std::string target = (dir / ("velkard-kill-" + std::to_string(::getpid()) + ".cfg")).string();
+    const Document docs[2] = { documentOf(200, 'a'), documentOf(90, 'b') };
+    const std::string texts[2] = { docs[0].text(), docs[1].text() };
+    docs[0].save(target);
+
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 400);
+    int saves = 0;
+    int kills = 0;
+    for (int round = 0; (saves < 500 || kills < 200) && round < 2000; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            for (unsigned i = round;; ++i) {
+                docs[i % 2].save(target);
+                if (::write(pipeFds[1], "s", 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(pipeFds[1]);
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            saves += static_cast<int>(n);
+        ::close(pipeFds[0]);
+        ++kills;
+
+        const std::string now = readFile(target);
+        ASSERT_TRUE(now == texts[0] || now == texts[1])
+            << "after kill " << kills << " the file holds " << now.size() << " bytes of neither document";
+    }
+    EXPECT_GE(saves, 100) << "too few saves finished to exercise the kills";
+    RecordProperty("saves", saves);
+    RecordProperty("kills", kills);
+
+    // Clear away what killed saves left behind.
+    const std::string prefix = "." + fs::path(target).filename().string() + ".";
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(prefix))
+            fs::remove(e.path());
+    fs::remove(target);
+}
+
+} // namespace

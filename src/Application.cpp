@@ -8,6 +8,9 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 
+#include <QApplication>
+#include <QFont>
+
 namespace velkard {
 
 Application::~Application()
@@ -18,6 +21,11 @@ Application::~Application()
 
 std::unique_ptr<Application> Application::create(const std::filesystem::path& dataDir)
 {
+    QFont system = QApplication::font();
+    system.setStyleHint(QFont::SansSerif);
+    system.setPointSize(10);
+    QApplication::setFont(system);
+
     auto app = std::make_unique<Application>();
     // The missing-file dialog must exist before the main window's creation
     // handler, which may show it.
@@ -30,7 +38,15 @@ std::unique_ptr<Application> Application::create(const std::filesystem::path& da
     app->open = new Topen(*app, app->main);
     app->exec = new Texec(*app, app->main);
     app->license = new Tlicense(*app, app->main);
+    app->find->setReturnWindow(app->main);
     return app;
+}
+
+void Application::showWindows()
+{
+    main->show();
+    if (find->isVisible())
+        find->showDialog();
 }
 
 } // namespace velkard

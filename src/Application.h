@@ -34,7 +34,13 @@ struct Application
     // Creates the missing-file dialog, then the main window (whose
     // creation loads the data files from dataDir, an empty path when none
     // was found), then the other dialogs, once each.
+    // Also gives every window the desktop's sans font at 10 points, the
+    // program's System font.
     static std::unique_ptr<Application> create(const std::filesystem::path& dataDir);
+
+    // Shows the main window; a missing-file notice shown by its creation
+    // stays in front of it.
+    void showWindows();
 
 private:
     std::unique_ptr<Tfind> findOwner_;

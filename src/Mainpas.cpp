@@ -1,8 +1,269 @@
+// The main window's frame: start-up, caption, toolbar, pop-up menu and tab
+// strip. The pages' handlers are in MainpasPages.cpp.
 #include "Mainpas.h"
 
-Tmain::Tmain(velkard::Application& app, std::filesystem::path dataDir, QWidget* parent)
-    : QWidget(parent), app_(app), dataDir_(std::move(dataDir))
+#include "Application.h"
+#include "dialogs/Aboutpas.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
+#include "dialogs/Where.h"
+#include "document/DataFiles.h"
+#include "gui/Cp1252.h"
+#include "gui/DialogBase.h"
+#include "gui/MessageBoxes.h"
+#include "gui/PrintJob.h"
+#include "ui_Mainpas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+
+using velkard::gui::fromCp1252;
+using velkard::gui::guarded;
+
+namespace {
+
+// A family named by the form, with a fallback of the same kind when the
+// desktop lacks it.
+void setFallback(QWidget* widget, QFont::StyleHint hint)
 {
-    setWindowTitle(QStringLiteral("Velkard"));
+    QFont font = widget->font();
+    font.setStyleHint(hint);
+    widget->setFont(font);
+}
+
+} // namespace
+
+Tmain::Tmain(velkard::Application& app, std::filesystem::path dataDir, QWidget* parent)
+    : QWidget(parent)
+    , app_(app)
+    , dataDir_(std::move(dataDir))
+    , ui(std::make_unique<Ui::Tmain>())
+{
+    if (dataDir_.empty())
+        dataDir_ = QCoreApplication::applicationDirPath().toStdString();
+    setupForm();
+    setupPages();
+    setupPopupMenu();
+    connectHandlers();
+    connectPages();
+    FormCreate();
+}
+
+Tmain::~Tmain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void Tmain::setupForm()
+{
+    ui->setupUi(this);
+    // A fixed single border with system menu and minimise box; the close
+    // button is the window manager's way to close a window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(516, 366);
+
+    struct ToolButton
+    {
+        QPushButton* button;
+        const char* icon;
+    };
+    const ToolButton toolbar[] = {
+        { ui->New, ":/icons/new.png" },
+        { ui->open, ":/icons/open.png" },
+        { ui->Save, ":/icons/save.png" },
+        { ui->Print, ":/icons/print.png" },
+        { ui->about, ":/icons/about.png" },
+        { ui->Exit, ":/icons/exit.png" },
+    };
+    for (const auto& [button, icon] : toolbar) {
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIconSize(QSize(20, 20));
+    }
+
+    ui->TabSet->setShape(QTabBar::RoundedSouth);
+    ui->TabSet->setExpanding(false);
+    ui->TabSet->setDrawBase(false);
+    for (const char* tab : { "Player Data", "Uniform Colors", "Variable Speeds", "Key Configurations" })
+        ui->TabSet->addTab(QString::fromLatin1(tab));
+    setFallback(ui->TabSet, QFont::SansSerif);
+
+    velkard::gui::clearDefaultButtons(this);
+    velkard::gui::centreOnScreen(this);
+}
+
+void Tmain::setupPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto add = [this](const char* name, const char* text, void (Tmain::*handler)()) {
+        QAction* action = PopupMenu1->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add("Save1", "Save", &Tmain::Save1Click);
+    add("OPen1", "Open", &Tmain::OPen1Click);
+    add("Load1", "New", &Tmain::Load1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    add("Exit1", "Exit", &Tmain::Exit1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    add("About1", "About...", &Tmain::About1Click);
+    // Right clicks anywhere over the window, its controls included, open
+    // the menu; they are seen here before any control's own menu.
+    qApp->installEventFilter(this);
+}
+
+void Tmain::connectHandlers()
+{
+    connect(ui->New, &QPushButton::clicked, this, &Tmain::NewClick);
+    connect(ui->open, &QPushButton::clicked, this, &Tmain::openClick);
+    connect(ui->Save, &QPushButton::clicked, this, &Tmain::SaveClick);
+    connect(ui->Print, &QPushButton::clicked, this, &Tmain::PrintClick);
+    connect(ui->about, &QPushButton::clicked, this, &Tmain::aboutClick);
+    connect(ui->Exit, &QPushButton::clicked, this, &Tmain::ExitClick);
+    connect(ui->TabSet, &QTabBar::currentChanged, this, &Tmain::TabSetClick);
+}
+
+std::string Tmain::dataFile(const char* name) const
+{
+    return (dataDir_ / name).string();
+}
+
+void Tmain::FormCreate()
+{
+    guarded([&] {
+        // The first load that fails ends the loads; start-up goes on with
+        // whatever was loaded before it.
+        const char* loading = velkard::kTemplateFile;
+        try {
+            temp.load(dataFile(velkard::kTemplateFile));
+            complist.load(dataFile(velkard::kTemplateFile));
+            loading = velkard::kDescriptionFile;
+            dscrptn.load(dataFile(velkard::kDescriptionFile));
+        } catch (...) {
+            if (app_.find)
+                app_.find->showMissing(QString::fromLatin1(loading));
+        }
+
+        ui->Notebook->setCurrentIndex(0);
+        ui->TabSet->setCurrentIndex(0);
+        showDescription(fromCp1252(dscrptn.line(0)));
+        resetKeyPage();
+    });
+}
+
+void Tmain::FormActivate()
+{
+    guarded([&] {
+        if (!app_.open)
+            return;
+        const QString name = app_.open->fileName();
+        setWindowTitle(name == QLatin1String("*.cfg") ? QStringLiteral("Velkard - New File")
+                                                      : QStringLiteral("Velkard - ") + name);
+    });
+}
+
+bool Tmain::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+bool Tmain::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            PopupMenu1->popup(press->globalPosition().toPoint());
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu) {
+        // A control's own menu would follow the right press; the pop-up
+        // menu has already opened instead.
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+            return true;
+    }
+    return false;
+}
+
+void Tmain::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program at once, shown dialogs and
+    // all; nothing is saved.
+    QWidget::closeEvent(event);
+    QCoreApplication::exit(0);
+}
+
+void Tmain::NewClick()
+{
+    guarded([&] {
+        temp.load(dataFile(velkard::kTemplateFile));
+        resetFields();
+    });
+}
+
+void Tmain::Load1Click()
+{
+    NewClick();
+}
+
+void Tmain::openClick()
+{
+    guarded([&] {
+        app_.open->showDialog();
+        resetFields();
+    });
+}
+
+void Tmain::OPen1Click()
+{
+    guarded([&] { app_.open->showDialog(); });
+}
+
+void Tmain::SaveClick()
+{
+    guarded([&] { app_.save->showDialog(); });
+}
+
+void Tmain::Save1Click()
+{
+    SaveClick();
+}
+
+void Tmain::PrintClick()
+{
+    guarded([&] { velkard::gui::printDocument(this, temp); });
+}
+
+void Tmain::aboutClick()
+{
+    guarded([&] { app_.About->showDialog(); });
+}
+
+void Tmain::About1Click()
+{
+    aboutClick();
+}
+
+void Tmain::ExitClick()
+{
+    guarded([&] { close(); });
+}
+
+void Tmain::Exit1Click()
+{
+    ExitClick();
+}
+
+void Tmain::TabSetClick()
+{
+    guarded([&] { ui->Notebook->setCurrentIndex(ui->TabSet->currentIndex()); });
 }

@@ -1,23 +1,96 @@
+// The main window: the toolbar, the pop-up menu, the tab strip and the four
+// pages. Each handler reads its controls, calls one rule from rules/ and
+// writes the result into the document.
 #pragma once
 
 #include "document/Document.h"
+#include "rules/KeyBinding.h"
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
-namespace velkard { struct Application; }
+class QButtonGroup;
+class QMenu;
+
+namespace Ui {
+class Tmain;
+}
+namespace velkard {
+struct Application;
+}
 
 class Tmain : public QWidget
 {
     Q_OBJECT
 public:
+    // Builds the form and runs FormCreate, which loads the data files from
+    // dataDir (the executable's directory when empty).
     Tmain(velkard::Application& app, std::filesystem::path dataDir, QWidget* parent = nullptr);
+    ~Tmain() override;
 
-    velkard::Document temp;     // the configuration document
-    velkard::Document complist; // the template list
-    velkard::Document dscrptn;  // the description list
+    velkard::Document temp; // the configuration document
+    velkard::Document complist; // the template list, loaded once at start
+    velkard::Document dscrptn; // the description list
+    bool seqmode = false; // the key page is collecting a sequence
+
+    QMenu* popupMenu() const { return PopupMenu1; }
+
+public slots:
+    void FormActivate();
+
+    void NewClick();
+    void Load1Click();
+    void openClick();
+    void OPen1Click();
+    void SaveClick();
+    void Save1Click();
+    void PrintClick();
+    void aboutClick();
+    void About1Click();
+    void ExitClick();
+    void Exit1Click();
+    void TabSetClick();
+
+    void nameChange();
+    void hostnameChange();
+    void ShirtClick();
+    void variableChange();
+    void commitClick();
+    void execcmmandsClick();
+
+    void OkClick();
+    void enterinClick();
+    void StopClick();
+    void cancelClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FormCreate();
+    void setupForm();
+    void setupPages();
+    void setupPopupMenu();
+    void connectHandlers();
+    void connectPages();
+    // The resets of New and the toolbar's Open, through the fields' own
+    // change handling.
+    void resetFields();
+    void resetKeyPage();
+    // The key page's state as its controls show it, and back.
+    velkard::rules::KeyPageState keyPageState() const;
+    void showKeyPageState(const velkard::rules::KeyPageState& state);
+    std::string dataFile(const char* name) const;
+    // Sets the description label's caption at its width of 160.
+    void showDescription(const QString& text);
+
     velkard::Application& app_;
     std::filesystem::path dataDir_;
+    std::unique_ptr<Ui::Tmain> ui;
+    QButtonGroup* shirtGroup_ = nullptr;
+    QButtonGroup* pantGroup_ = nullptr;
+    QMenu* PopupMenu1 = nullptr;
 };

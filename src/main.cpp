@@ -19,6 +19,6 @@ int main(int argc, char** argv)
 
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));
-    app->main->show();
+    app->showWindows();
     return QApplication::exec();
 }

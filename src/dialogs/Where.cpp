@@ -1,4 +1,38 @@
 #include "dialogs/Where.h"
 
-Tfind::Tfind(QWidget* parent) : DialogBase(parent) { finishSetup(false); }
-void Tfind::showMissing(const QString&) { showDialog(); }
+#include "ui_Where.h"
+
+#include <QIcon>
+
+Tfind::Tfind(QWidget* parent)
+    : DialogBase(parent)
+    , ui(std::make_unique<Ui::Tfind>())
+{
+    ui->setupUi(this);
+    QPalette red = ui->Label1->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    ui->Label1->setPalette(red);
+    ui->Label1->adjustSize();
+    // The label wraps at its width and grows downwards to hold its text.
+    ui->Label2->resize(ui->Label2->width(), ui->Label2->heightForWidth(ui->Label2->width()));
+    ui->ok->setIcon(QIcon(QStringLiteral(":/icons/ok.png")));
+    ui->ok->setIconSize(QSize(20, 20));
+    connect(ui->ok, &QPushButton::clicked, this, &Tfind::okClick);
+    finishSetup(false);
+    // Placed with its frame's top left corner at 254, 231, not centred.
+    move(254, 231);
+}
+
+Tfind::~Tfind() = default;
+
+void Tfind::showMissing(const QString& fileName)
+{
+    ui->Label1->setText(QStringLiteral("Missing Critical file: ") + fileName);
+    ui->Label1->adjustSize();
+    showDialog();
+}
+
+void Tfind::okClick()
+{
+    closeDialog();
+}

@@ -1,0 +1,361 @@
+// The main window's four pages: Player Data, Uniform Colors, Variable
+// Speeds and Key Configurations. Each handler reads its controls, calls one
+// rule from rules/ and writes the line into the document.
+#include "Application.h"
+#include "Mainpas.h"
+#include "dialogs/Execpas.h"
+#include "gui/Cp1252.h"
+#include "gui/MessageBoxes.h"
+#include "rules/SlotLines.h"
+#include "ui_Mainpas.h"
+
+#include <QButtonGroup>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <array>
+
+using velkard::gui::fromCp1252;
+using velkard::gui::guarded;
+using velkard::gui::toCp1252;
+namespace rules = velkard::rules;
+
+namespace {
+
+struct Colour
+{
+    const char* name; // the item's text; the index is the colour number
+    QRgb swatch; // a square of this colour is shown beside the name
+};
+
+// Same names, same swatch: "Light Brown" and "Purple" each appear twice.
+constexpr std::array<Colour, 13> kColours = { {
+    { "White", qRgb(235, 235, 235) },
+    { "Brown", qRgb(139, 90, 43) },
+    { "Light Blue Green", qRgb(120, 190, 180) },
+    { "Green/Brown", qRgb(110, 110, 40) },
+    { "Maroon", qRgb(128, 24, 32) },
+    { "Light Brown", qRgb(196, 150, 95) },
+    { "Pink", qRgb(240, 160, 180) },
+    { "Light Brown", qRgb(196, 150, 95) },
+    { "Purple", qRgb(120, 50, 140) },
+    { "Purple", qRgb(120, 50, 140) },
+    { "Gray Brown", qRgb(135, 120, 100) },
+    { "Hunter Green", qRgb(45, 95, 55) },
+    { "Yellow/Brown", qRgb(190, 160, 40) },
+} };
+
+// The items of the variable list; the index is the slot. Display text
+// only: the line's head comes from the template list.
+constexpr std::array<const char*, velkard::kVariableCount> kVariables = {
+    "cl_angelspeedkey",
+    "cl_backspeed",
+    "cl_bob",
+    "cl_bobcycle",
+    "cl_bobup ",
+    "cl_forwardspeed",
+    "cl_movespeedkey",
+    "cl_nolerp",
+    "cl_pitchcenterspeed",
+    "cl_pitchdriftspeed",
+    "cl_pitchspeed",
+    "cl_rollangle",
+    "cl_rollspeed",
+    "cl_sidespeed",
+    "cl_ticrate",
+    "cl_upspeed",
+    "cl_yawspeed",
+    "host_framerate",
+    "host_linerefresh",
+    "net_messagetimeout",
+    "net_nakgracetime",
+    "net_packettimeout",
+    "scr_colorcon",
+    "scr_conspeed",
+    "scr_ofsx",
+    "scr_ofsy",
+    "scr_ofsz",
+    "scr_xparcon",
+    "sfx_asynch",
+    "snd_timing",
+    "sv_accelerate",
+    "sv_aim",
+    "sv_friction",
+    "sv_gravity",
+    "sv_idealpitchscale",
+    "sv_maxspeed",
+    "sv_nostep ",
+    "sv_stopspeed",
+    "sys_nostdout",
+    "sys_ticrate",
+    "v_kickpitch",
+    "v_kickroll",
+    "v_kicktime",
+    "vid_mode",
+    "vid_nummodes",
+    "vid_testmode",
+    "vid_wait",
+};
+
+QPixmap swatch(QRgb colour)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(QColor(colour));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawRect(0, 0, 11, 11);
+    return pixmap;
+}
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The selected row of a single-selection list, -1 when none is selected.
+int selectedRow(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+void selectRow(QListWidget* list, int row)
+{
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void fillColourGroup(QWidget* box, QButtonGroup* group)
+{
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, 4, 6, 4);
+    layout->setSpacing(0);
+    for (int i = 0; i < int(kColours.size()); ++i) {
+        auto* button = new QRadioButton(QString::fromLatin1(kColours[i].name), box);
+        button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
+        button->setIcon(swatch(kColours[i].swatch));
+        button->setIconSize(QSize(12, 12));
+        layout->addWidget(button);
+        group->addButton(button, i);
+    }
+    group->button(0)->setChecked(true);
+}
+
+} // namespace
+
+void Tmain::setupPages()
+{
+    shirtGroup_ = new QButtonGroup(this);
+    pantGroup_ = new QButtonGroup(this);
+    fillColourGroup(ui->Shirt, shirtGroup_);
+    fillColourGroup(ui->Pant, pantGroup_);
+
+    for (const char* item : kVariables)
+        ui->variable->addItem(QString::fromLatin1(item));
+
+    QFont arial = ui->mvmnt->font();
+    arial.setStyleHint(QFont::SansSerif);
+    ui->mvmnt->setFont(arial);
+    ui->mvmnt->setUniformItemSizes(true);
+    for (const rules::Movement& movement : rules::kMovements) {
+        auto* item = new QListWidgetItem(latin1(movement.item), ui->mvmnt);
+        item->setSizeHint(QSize(0, 14));
+    }
+    for (std::string_view key : rules::kNamedKeys)
+        ui->othrkey->addItem(latin1(key));
+    ui->othrkey->setCurrentIndex(0);
+    ui->othrkey->setInsertPolicy(QComboBox::NoInsert);
+
+    QFont comic = ui->execcmmands->font();
+    comic.setStyleHint(QFont::SansSerif);
+    ui->execcmmands->setFont(comic);
+
+    const struct
+    {
+        QPushButton* button;
+        const char* icon;
+        QSize size;
+    } pictures[] = {
+        { ui->commit, ":/icons/commit-changes.png", { 20, 20 } },
+        { ui->execcmmands, ":/icons/exec-commands.png", { 20, 20 } },
+        { ui->Ok, ":/icons/commit.png", { 40, 80 } },
+        { ui->enterin, ":/icons/sequence-start.png", { 20, 20 } },
+        { ui->Stop, ":/icons/sequence-stop.png", { 20, 20 } },
+    };
+    for (const auto& [button, icon, size] : pictures) {
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIconSize(size);
+    }
+    ui->Ok->setToolTip(QString());
+    ui->Ok->setAccessibleName(QStringLiteral("Commit"));
+
+    ui->Stop->hide();
+    ui->clk->hide();
+    ui->cancel->hide();
+    ui->sequence->setText(QString());
+
+    // Labels size themselves to their text; arg wraps at its width.
+    for (QLabel* label : { ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7,
+             ui->Label8, ui->Label9, ui->clk })
+        label->adjustSize();
+}
+
+void Tmain::connectPages()
+{
+    connect(ui->name, &QLineEdit::textChanged, this, &Tmain::nameChange);
+    connect(ui->hostname, &QLineEdit::textChanged, this, &Tmain::hostnameChange);
+    // A change of either group's selection, by the user or by a reset,
+    // runs the handler once; selecting the item already selected does not.
+    for (QButtonGroup* group : { shirtGroup_, pantGroup_ })
+        connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+            if (checked)
+                ShirtClick();
+        });
+    connect(ui->variable, &QListWidget::itemSelectionChanged, this, &Tmain::variableChange);
+    connect(ui->variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
+    connect(ui->commit, &QPushButton::clicked, this, &Tmain::commitClick);
+    connect(ui->execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
+    connect(ui->Ok, &QPushButton::clicked, this, &Tmain::OkClick);
+    connect(ui->enterin, &QPushButton::clicked, this, &Tmain::enterinClick);
+    connect(ui->Stop, &QPushButton::clicked, this, &Tmain::StopClick);
+    connect(ui->cancel, &QPushButton::clicked, this, &Tmain::cancelClick);
+}
+
+void Tmain::resetFields()
+{
+    ui->val->clear();
+    {
+        // Selecting variable 0 does not run the list's handler.
+        const QSignalBlocker blocker(ui->variable);
+        selectRow(ui->variable, 0);
+    }
+    ui->name->clear();
+    ui->hostname->clear();
+    shirtGroup_->button(0)->setChecked(true);
+    pantGroup_->button(0)->setChecked(true);
+}
+
+void Tmain::resetKeyPage()
+{
+    ui->key->clear();
+    ui->sequence->clear();
+    seqmode = false;
+    selectRow(ui->mvmnt, 0);
+}
+
+void Tmain::showDescription(const QString& text)
+{
+    ui->arg->setText(text);
+    ui->arg->resize(160, ui->arg->heightForWidth(160));
+}
+
+// Player Data and Uniform Colors
+
+void Tmain::nameChange()
+{
+    guarded([&] { temp.setLine(velkard::kNameSlot, rules::nameLine(toCp1252(ui->name->text()))); });
+}
+
+void Tmain::hostnameChange()
+{
+    guarded(
+        [&] { temp.setLine(velkard::kHostnameSlot, rules::hostnameLine(toCp1252(ui->hostname->text()))); });
+}
+
+void Tmain::ShirtClick()
+{
+    guarded([&] {
+        temp.setLine(
+            velkard::kColorSlot, rules::colorLine(shirtGroup_->checkedId(), pantGroup_->checkedId()));
+    });
+}
+
+// Variable Speeds
+
+void Tmain::variableChange()
+{
+    guarded([&] {
+        const int i = selectedRow(ui->variable);
+        QString text = fromCp1252(dscrptn.line(i));
+        if (text == QLatin1String("?"))
+            text = QStringLiteral("Unknown Purpose");
+        showDescription(text);
+        ui->val->setFocus();
+    });
+}
+
+void Tmain::commitClick()
+{
+    guarded([&] {
+        const int i = selectedRow(ui->variable);
+        if (i < 0)
+            return; // no variable selected: no slot to write
+        temp.setLine(i, rules::variableLine(complist.line(i), toCp1252(ui->val->text())));
+    });
+}
+
+void Tmain::execcmmandsClick()
+{
+    guarded([&] { app_.exec->showDialog(); });
+}
+
+// Key Configurations
+
+rules::KeyPageState Tmain::keyPageState() const
+{
+    rules::KeyPageState state;
+    state.seqmode = seqmode;
+    state.stopShown = !ui->Stop->isHidden();
+    state.promptShown = !ui->clk->isHidden();
+    state.sequence = toCp1252(ui->sequence->text());
+    return state;
+}
+
+void Tmain::showKeyPageState(const rules::KeyPageState& state)
+{
+    seqmode = state.seqmode;
+    ui->Stop->setVisible(state.stopShown);
+    ui->clk->setVisible(state.promptShown);
+    ui->cancel->setVisible(state.promptShown);
+    ui->sequence->setText(fromCp1252(state.sequence));
+}
+
+void Tmain::OkClick()
+{
+    guarded([&] {
+        rules::CommitInput input;
+        input.off = ui->off->isChecked();
+        input.key = toCp1252(ui->key->text());
+        input.othrkey = toCp1252(ui->othrkey->currentText());
+        input.movement = selectedRow(ui->mvmnt);
+        ui->off->setChecked(false);
+
+        // A refused press or a refused append skips the rest: the page and
+        // key keep what they showed.
+        const rules::CommitResult result = rules::commitPress(keyPageState(), input);
+        if (result.append)
+            temp.append(*result.append);
+        showKeyPageState(result.state);
+        if (result.keyEmptied)
+            ui->key->clear();
+    });
+}
+
+void Tmain::enterinClick()
+{
+    guarded([&] {
+        showKeyPageState(rules::enterSequence(keyPageState()));
+        ui->sequence->resize(425, ui->sequence->height());
+    });
+}
+
+void Tmain::StopClick()
+{
+    guarded([&] { showKeyPageState(rules::stopSequence(keyPageState())); });
+}
+
+void Tmain::cancelClick()
+{
+    guarded([&] { showKeyPageState(rules::cancelSequence(keyPageState())); });
+}

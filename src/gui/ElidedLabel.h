@@ -1,0 +1,25 @@
+// A one-line label that keeps its whole text but, when the text is wider
+// than the label, paints only its end with an ellipsis in front and offers
+// the whole text as a tooltip. The key page's sequence label uses it: a
+// collected sequence may run to 255 characters, far wider than the page.
+#pragma once
+
+#include <QLabel>
+
+namespace velkard::gui {
+
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    // The text as painted: the whole text when it fits.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+} // namespace velkard::gui

@@ -1,9 +1,9 @@
 // The layout follows a printer text stream: a cursor moves along the page,
 // a line end moves it down by the line's height plus 2 pixels (the height
 // alone after an empty line), and it starts a new page once the next line
-// would come too close to the bottom. Page starts are deferred until
-// something is printed on the new page, so the listing never ends with a
-// blank sheet.
+// would come too close to the bottom. A blank page is only given once
+// something is printed after it, so the listing never ends with a blank
+// sheet.
 #include "rules/PrintLayout.h"
 
 #include "document/Document.h"
@@ -36,8 +36,9 @@ std::optional<PrintedPage> PageLayout::nextPage()
             const std::string line = source_(nextLine_++);
             layoutLine(std::string_view(line).substr(0, kMaxLineLength));
         } else {
-            // Page starts still pending here would only give blank sheets.
-            ready_.push_back(std::move(current_));
+            // Blank pages still waiting here would only waste paper.
+            if (!current_.runs.empty() || !anyPage_)
+                ready_.push_back(std::move(current_));
             finished_ = true;
         }
     }
@@ -102,13 +103,8 @@ void PageLayout::printText(std::string_view text)
 
 void PageLayout::placeRun(std::string_view text, int width)
 {
-    if (pendingPages_ > 0) {
-        ready_.push_back(std::move(current_));
-        for (int i = 1; i < pendingPages_; ++i)
-            ready_.emplace_back(); // pages that form feeds or empty lines left blank
-        current_ = PrintedPage();
-        pendingPages_ = 0;
-    }
+    for (; blankPages_ > 0; --blankPages_)
+        ready_.emplace_back(); // pages that form feeds or empty lines left blank
     current_.runs.push_back(TextRun { x_, y_, current_.text.size(), text.size() });
     current_.text.append(text);
     x_ += width;
@@ -131,7 +127,15 @@ void PageLayout::newPage()
     x_ = 0;
     y_ = 0;
     lineUsed_ = false;
-    ++pendingPages_;
+    // A page with text on it is done and can be printed at once; a blank
+    // one waits until something follows it.
+    if (current_.runs.empty()) {
+        ++blankPages_;
+    } else {
+        ready_.push_back(std::move(current_));
+        current_ = PrintedPage();
+        anyPage_ = true;
+    }
 }
 
 std::vector<PrintedPage> layoutPages(LineSource source, int lineCount, const PrintMetrics& metrics)

@@ -94,7 +94,8 @@ private:
     int x_ = 0;
     int y_ = 0;
     bool lineUsed_ = false; // something printed on the current printed line
-    int pendingPages_ = 0; // page starts not yet begun: nothing printed since
+    int blankPages_ = 0; // blank pages not yet given: nothing printed since
+    bool anyPage_ = false; // a page has been put in ready_
     PrintedPage current_;
     std::deque<PrintedPage> ready_;
 };

@@ -191,14 +191,14 @@ TEST(PrintLayout, ReadsEachLineWhenItsTurnComes)
     const auto first = pages.nextPage();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->runs.size(), 7u);
-    EXPECT_LE(highestRead, 7); // the first line of the next page at most
-    lines[8] = "new";
+    EXPECT_EQ(highestRead, 6);
+    lines[7] = "new";
     lines[9] = "newer";
 
     const auto second = pages.nextPage();
     ASSERT_TRUE(second);
     ASSERT_EQ(second->runs.size(), 3u);
-    EXPECT_EQ(second->textOf(second->runs[1]), "new");
+    EXPECT_EQ(second->textOf(second->runs[0]), "new");
     EXPECT_EQ(second->textOf(second->runs[2]), "newer");
     EXPECT_FALSE(pages.nextPage());
 }

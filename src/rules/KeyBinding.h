@@ -55,6 +55,10 @@ struct CommitResult
 // One Commit press. Throws velkard::Error ("Sequence is full", "This key
 // cannot be bound") when the press is refused; nothing is changed then
 // apart from off, which the caller has already unchecked.
+// The key text goes into the line as typed, except that exactly ";" and
+// exactly " " are written as SEMICOLON and SPACE; any other text holding a
+// double quote or a semicolon is refused. A collecting press is refused
+// when the sequence and its closing quote would pass 255 characters.
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
 
 // "Enter Sequence Mode", "Stop Sequence Collecting" and "Or Cancel".

@@ -6,8 +6,12 @@
 
 #include <memory>
 
-namespace velkard { struct Application; }
-namespace Ui { class TAbout; }
+namespace velkard {
+struct Application;
+}
+namespace Ui {
+class TAbout;
+}
 
 class TAbout : public velkard::gui::DialogBase
 {

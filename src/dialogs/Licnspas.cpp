@@ -23,7 +23,9 @@ QString licensingText()
 } // namespace
 
 Tlicense::Tlicense(velkard::Application& app, QWidget* parent)
-    : DialogBase(parent), app_(app), ui(std::make_unique<Ui::Tlicense>())
+    : DialogBase(parent)
+    , app_(app)
+    , ui(std::make_unique<Ui::Tlicense>())
 {
     ui->setupUi(this);
     ui->Memo1->setPlainText(licensingText());

@@ -6,8 +6,12 @@
 
 #include <memory>
 
-namespace velkard { struct Application; }
-namespace Ui { class Tlicense; }
+namespace velkard {
+struct Application;
+}
+namespace Ui {
+class Tlicense;
+}
 
 class Tlicense : public velkard::gui::DialogBase
 {

@@ -1,0 +1,276 @@
+// The About and Licensing dialogs, how the main window reaches them, and
+// the pictures that the forms and the code name.
+#include "Application.h"
+#include "Mainpas.h"
+#include "dialogs/Aboutpas.h"
+#include "dialogs/Licnspas.h"
+#include "document/DataFiles.h"
+#include "gui/MessageBoxes.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// The source tree, found from this file's own path.
+QString sourceDir()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+}
+
+template <typename T> T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+bool isRuleLine(const QString& line)
+{
+    static const QRegularExpression rule(QStringLiteral("^[-=]+$"));
+    return rule.match(line).hasMatch() && line.contains(u'-') && line.contains(u'=');
+}
+
+} // namespace
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void mainWindowShowsAbout_data();
+    void mainWindowShowsAbout();
+    void licensLeadsOnToLicence();
+    void okHides_data();
+    void okHides();
+    void formTexts_data();
+    void formTexts();
+    void licensingTextHasThreeBlocks();
+    void licensingTextFitsTheMemo();
+    void namedPicturesLoad();
+    void everyPictureHasItsDoubleSize();
+    void dialogPicturesAreSet();
+
+private:
+    std::unique_ptr<velkard::Application> app;
+    QStringList boxes;
+};
+
+void TestAbout::init()
+{
+    boxes.clear();
+    velkard::gui::setMessageSink([this](velkard::gui::BoxKind, const QString& caption, const QString& text) {
+        boxes << caption + QStringLiteral(": ") + text;
+    });
+    const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
+    app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));
+    app->main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app->main));
+}
+
+void TestAbout::cleanup()
+{
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+    app.reset();
+    velkard::gui::setMessageSink({});
+}
+
+void TestAbout::mainWindowShowsAbout_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("toolbar button about") << false;
+    QTest::newRow("menu entry About1") << true;
+}
+
+void TestAbout::mainWindowShowsAbout()
+{
+    QFETCH(bool, fromMenu);
+    QVERIFY(!app->About->isVisible());
+    if (fromMenu)
+        child<QAction>(app->main, "About1")->trigger();
+    else
+        QTest::mouseClick(child<QPushButton>(app->main, "about"), Qt::LeftButton);
+    QVERIFY(app->About->isVisible());
+    QVERIFY(!app->license->isVisible());
+    // Shown without blocking: the main window stays usable beside it.
+    QVERIFY(app->main->isVisible());
+    QVERIFY(!app->About->isModal());
+}
+
+void TestAbout::licensLeadsOnToLicence()
+{
+    app->About->showDialog();
+    QTest::mouseClick(child<QPushButton>(app->About, "licens"), Qt::LeftButton);
+    QVERIFY(!app->About->isVisible());
+    QVERIFY(app->license->isVisible());
+}
+
+void TestAbout::okHides_data()
+{
+    QTest::addColumn<bool>("licence");
+    QTest::newRow("About Ok") << false;
+    QTest::newRow("Licensing Ok") << true;
+}
+
+void TestAbout::okHides()
+{
+    QFETCH(bool, licence);
+    velkard::gui::DialogBase* dialog
+        = licence ? static_cast<velkard::gui::DialogBase*>(app->license) : app->About;
+    dialog->showDialog();
+    QTest::mouseClick(child<QPushButton>(dialog, "Ok"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!app->About->isVisible());
+    QVERIFY(!app->license->isVisible());
+}
+
+void TestAbout::formTexts_data()
+{
+    QTest::addColumn<bool>("licence");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("place");
+    auto row = [](bool licence, const char* name, const char* text, QRect place) {
+        QTest::addRow("%s %s", licence ? "Tlicense" : "TAbout", name)
+            << licence << QString::fromLatin1(name) << QString::fromLatin1(text) << place;
+    };
+    row(false, "Label1", "Velkard", QRect(105, 24, 0, 16));
+    row(false, "Label3", "Version 1.0a  Release 1 (Non-Beta)", QRect(56, 104, 0, 16));
+    row(false, "Label4", "Thanks to id Software for their amazing work!", QRect(24, 160, 0, 16));
+    row(false, "Image1", "", QRect(240, 16, 36, 36));
+    row(false, "Image2", "", QRect(66, 16, 36, 36));
+    row(false, "Ok", "Ok", QRect(10, 201, 156, 33));
+    row(false, "licens", "Licensing/Legal", QRect(173, 201, 156, 33));
+    row(true, "Memo1", "", QRect(1, 4, 424, 229));
+    row(true, "Ok", "Ok", QRect(160, 238, 89, 33));
+}
+
+void TestAbout::formTexts()
+{
+    QFETCH(bool, licence);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, place);
+    QWidget* dialog = licence ? static_cast<QWidget*>(app->license) : app->About;
+    QCOMPARE(dialog->windowTitle(),
+        licence ? QStringLiteral("Licensing & Legal Information") : QStringLiteral("About"));
+    QCOMPARE(dialog->size(), licence ? QSize(427, 272) : QSize(338, 243));
+
+    auto* widget = dialog->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->pos(), place.topLeft());
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->size(), place.size());
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+    } else if (auto* label = qobject_cast<QLabel*>(widget); label && !text.isEmpty()) {
+        QCOMPARE(label->text(), text);
+        // Labels size themselves to their text: nothing of it is cut off.
+        QVERIFY(label->width() >= label->sizeHint().width());
+    } else {
+        QCOMPARE(widget->size(), place.size());
+    }
+}
+
+void TestAbout::licensingTextHasThreeBlocks()
+{
+    auto* memo = child<QPlainTextEdit>(app->license, "Memo1");
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    const QStringList lines = memo->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 19);
+    QCOMPARE(memo->document()->blockCount(), 19);
+    // Counting the first line as line 1, each block starts with its rule.
+    QList<int> rules;
+    for (int i = 0; i < lines.size(); ++i)
+        if (isRuleLine(lines[i]))
+            rules << i + 1;
+    QCOMPARE(rules, (QList<int> { 1, 11, 16 }));
+
+    const QString text = memo->toPlainText();
+    for (const char* needed : { "Copyright (C) 2026 The Velkard developers", "GNU General", "version 3",
+             "any later version", "trademark of id Software", "issue tracker" })
+        QVERIFY2(text.simplified().contains(QString::fromLatin1(needed)), needed);
+}
+
+void TestAbout::licensingTextFitsTheMemo()
+{
+    // No line needs the reader to scroll sideways.
+    app->license->showDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(app->license));
+    auto* memo = child<QPlainTextEdit>(app->license, "Memo1");
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestAbout::namedPicturesLoad()
+{
+    // Every picture that a form or the code names by resource path: a
+    // broken path shows only as a missing picture at run time.
+    static const QRegularExpression path(QStringLiteral(R"(:/icons/[A-Za-z0-9_@.\-]+)"));
+    QSet<QString> named;
+    QDirIterator it(sourceDir() + QStringLiteral("/src"), { QStringLiteral("*.cpp"), QStringLiteral("*.ui") },
+        QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const auto& match : path.globalMatch(text))
+            named.insert(match.captured());
+    }
+    // The pictures the windows use, whether or not their code is in yet.
+    for (const char* name :
+        { "new", "open", "save", "print", "about", "exit", "commit", "sequence-start", "sequence-stop",
+            "commit-changes", "exec-commands", "execute", "done", "ok", "licence", "velkard" })
+        named.insert(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+
+    for (const QString& name : std::as_const(named)) {
+        QVERIFY2(!QPixmap(name).isNull(), qPrintable(name));
+        QVERIFY2(!QIcon(name).pixmap(QSize(20, 20)).isNull(), qPrintable(name));
+    }
+}
+
+void TestAbout::everyPictureHasItsDoubleSize()
+{
+    QDirIterator it(QStringLiteral(":/icons"), { QStringLiteral("*.png") }, QDir::Files);
+    int pictures = 0;
+    while (it.hasNext()) {
+        const QString name = it.next();
+        if (name.endsWith(QLatin1String("@2x.png")))
+            continue;
+        ++pictures;
+        const QString twice = name.chopped(4) + QStringLiteral("@2x.png");
+        const QSize base = QImageReader(name).size();
+        QVERIFY2(QFile::exists(twice), qPrintable(twice));
+        QCOMPARE(QImageReader(twice).size(), base * 2);
+    }
+    QVERIFY(pictures > 0);
+}
+
+void TestAbout::dialogPicturesAreSet()
+{
+    for (const char* name : { "Image1", "Image2" }) {
+        const QPixmap picture = child<QLabel>(app->About, name)->pixmap();
+        QVERIFY2(!picture.isNull(), name);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(32, 32));
+    }
+    for (QWidget* dialog : { static_cast<QWidget*>(app->About), static_cast<QWidget*>(app->license) })
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

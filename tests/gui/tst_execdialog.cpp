@@ -1,0 +1,209 @@
+// The Execution Commands dialog on the real window: its command list, the
+// lines it appends and the ways an append fails.
+#include "Application.h"
+#include "Mainpas.h"
+#include "dialogs/Execpas.h"
+#include "gui/MessageBoxes.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using velkard::gui::BoxKind;
+
+class ExecDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listsTheCommandsInOrder();
+    void appendsTheCommandLine_data();
+    void appendsTheCommandLine();
+    void twoPressesAppendTwoLines();
+    void noSelectionAppendsNothing();
+    void refusedAppendKeepsTheArgument();
+    void doneDiscardsTheArgument();
+
+private:
+    QListWidget* commands() { return app_->exec->findChild<QListWidget*>(QStringLiteral("commands")); }
+    QLineEdit* fol() { return app_->exec->findChild<QLineEdit*>(QStringLiteral("fol")); }
+    QPushButton* button(const char* name) { return app_->exec->findChild<QPushButton*>(QLatin1String(name)); }
+    // As a user would: click the command in the list.
+    void select(const QString& command);
+    void execute(const QString& argument);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<velkard::Application> app_;
+    QStringList errors_;
+    QString startDir_;
+};
+
+void ExecDialogTest::initTestCase()
+{
+    startDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    velkard::gui::setMessageSink([this](BoxKind kind, const QString& caption, const QString& text) {
+        QCOMPARE(kind, BoxKind::Error);
+        QCOMPARE(caption, QStringLiteral("Velkard"));
+        errors_ << text;
+    });
+}
+
+void ExecDialogTest::init()
+{
+    errors_.clear();
+    app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
+    QVERIFY(commands() && fol() && button("exeyes") && button("done"));
+    app_->main->show();
+    app_->exec->showDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(app_->exec));
+}
+
+void ExecDialogTest::cleanup()
+{
+    app_.reset();
+}
+
+void ExecDialogTest::select(const QString& command)
+{
+    const QList<QListWidgetItem*> found = commands()->findItems(command, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(command));
+    commands()->scrollToItem(found[0]);
+    QTest::mouseClick(
+        commands()->viewport(), Qt::LeftButton, {}, commands()->visualItemRect(found[0]).center());
+    QCOMPARE(commands()->selectedItems().value(0), found[0]);
+}
+
+void ExecDialogTest::execute(const QString& argument)
+{
+    fol()->clear();
+    QTest::keyClicks(fol(), argument);
+    QTest::mouseClick(button("exeyes"), Qt::LeftButton);
+}
+
+void ExecDialogTest::listsTheCommandsInOrder()
+{
+    QCOMPARE(app_->exec->windowTitle(), QStringLiteral("Execution Commands "));
+    QCOMPARE(app_->exec->size(), QSize(427, 266));
+    QListWidget* list = commands();
+    QCOMPARE(list->count(), 104);
+    QVERIFY(list->selectedItems().isEmpty());
+    const struct
+    {
+        int row;
+        const char* text;
+    } rows[] = {
+        { 0, "ALIAS" },
+        { 35, "MAP" },
+        { 79, "YES" },
+        { 80, "D_ADRAWFLAT" },
+        { 83, "NET_SPEEDS " },
+        { 84, "R_ALIASSTATS" },
+        { 103, "VID_DESCRIBEMODES" },
+    };
+    for (const auto& row : rows)
+        QCOMPARE(list->item(row.row)->text(), QLatin1String(row.text));
+    QVERIFY(!list->isSortingEnabled());
+}
+
+void ExecDialogTest::appendsTheCommandLine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("map") << "MAP"
+                         << "e1m1"
+                         << "MAP e1m1";
+    QTest::newRow("empty argument") << "QUIT"
+                                    << ""
+                                    << "QUIT ";
+    QTest::newRow("item's own blank") << "NET_SPEEDS "
+                                      << "x"
+                                      << "NET_SPEEDS  x";
+    QTest::newRow("argument as typed") << "SAY"
+                                       << "hi;quit"
+                                       << "SAY hi;quit";
+}
+
+void ExecDialogTest::appendsTheCommandLine()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, argument);
+    QFETCH(QString, line);
+    velkard::Document& doc = app_->main->temp;
+    const int count = doc.count();
+    select(command);
+    execute(argument);
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(doc.count(), count + 1);
+    QCOMPARE(QString::fromStdString(doc.line(count)), line);
+    QCOMPARE(fol()->text(), QString());
+    QVERIFY(app_->exec->isVisible());
+}
+
+void ExecDialogTest::twoPressesAppendTwoLines()
+{
+    velkard::Document& doc = app_->main->temp;
+    doc.append("BIND w +forward");
+    const int count = doc.count();
+    select(QStringLiteral("MAP"));
+    execute(QStringLiteral("a"));
+    execute(QStringLiteral("b"));
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(doc.count(), count + 2);
+    QCOMPARE(doc.line(count - 1), std::string("BIND w +forward"));
+    QCOMPARE(doc.line(count), std::string("MAP a"));
+    QCOMPARE(doc.line(count + 1), std::string("MAP b"));
+}
+
+void ExecDialogTest::noSelectionAppendsNothing()
+{
+    const std::string before = app_->main->temp.text();
+    execute(QStringLiteral("e1m1"));
+    QCOMPARE(errors_, QStringList { QStringLiteral("List index out of bounds.") });
+    QCOMPARE(app_->main->temp.text(), before);
+    QCOMPARE(fol()->text(), QStringLiteral("e1m1"));
+}
+
+void ExecDialogTest::refusedAppendKeepsTheArgument()
+{
+    velkard::Document& doc = app_->main->temp;
+    const std::string filler(200, 'x');
+    try {
+        for (;;)
+            doc.append(filler);
+    } catch (const velkard::Error&) { }
+    // Room for a short line may be left; fill it to the last byte.
+    try {
+        for (;;)
+            doc.append("x");
+    } catch (const velkard::Error&) { }
+    const std::string before = doc.text();
+    select(QStringLiteral("MAP"));
+    execute(QStringLiteral("e1m1"));
+    QCOMPARE(errors_, QStringList { QStringLiteral("Unable to insert a line.") });
+    QCOMPARE(doc.text(), before);
+    QCOMPARE(fol()->text(), QStringLiteral("e1m1"));
+}
+
+void ExecDialogTest::doneDiscardsTheArgument()
+{
+    const std::string before = app_->main->temp.text();
+    select(QStringLiteral("MAP"));
+    QTest::keyClicks(fol(), QStringLiteral("e1m1"));
+    QTest::mouseClick(button("done"), Qt::LeftButton);
+    QVERIFY(app_->exec->isHidden());
+    QCOMPARE(fol()->text(), QString());
+    QCOMPARE(app_->main->temp.text(), before);
+    QVERIFY(errors_.isEmpty());
+}
+
+QTEST_MAIN(ExecDialogTest)
+#include "tst_execdialog.moc"

@@ -1,0 +1,576 @@
+// The open and save dialogs on the real windows, in a temporary working
+// directory: the path join, loads and saves that succeed and fail, and the
+// links between the drive, directory, file and file-type lists and fnam.
+#include "Application.h"
+#include "Mainpas.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
+#include "gui/FileControls.h"
+#include "gui/MessageBoxes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using velkard::gui::BoxKind;
+
+namespace {
+
+struct Box
+{
+    BoxKind kind;
+    QString caption;
+    QString text;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot read>");
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList texts(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class FileDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void joinPath_data();
+    void joinPath();
+    void plainFileName_data();
+    void plainFileName();
+
+    void saveWritesTheDocumentAndNamesTheFile();
+    void saveReplacesAnExistingFileWithoutAsking();
+    void failedSave_data();
+    void failedSave();
+    void saveIntoAFullFileSystem();
+
+    void openLoadsThePickedFile();
+    void failedOpen_data();
+    void failedOpen();
+
+    void fileListStartsWithConfigFiles();
+    void choosingAFileTypeSetsTheMask();
+    void changingDirectoryResetsFnam();
+    void directoryListShowsThePathAndSubdirectories();
+    void eachDriveKeepsItsDirectory();
+    void fileSavedWhileHiddenShowsAfterRefill();
+    void eachDialogKeepsItsState();
+
+private:
+    template <class T> T* control(QWidget* dialog, const char* name)
+    {
+        T* widget = dialog->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit* openName() { return control<QLineEdit>(app_->open, "fnam"); }
+    QLineEdit* saveName() { return control<QLineEdit>(app_->save, "fnam"); }
+    QString dirPath(const QString& name = QString()) const
+    {
+        return name.isEmpty() ? dir_->path() : dir_->path() + QLatin1Char('/') + name;
+    }
+
+    // As a user would: show the dialog, type the name, press the button.
+    void saveAs(const QString& name);
+    void openAs(const QString& name);
+    // Double-clicks the directory list's item of that text.
+    void enterDirectory(QWidget* dialog, const char* listName, const QString& text);
+    void waitForCaption(const QString& caption);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<velkard::Application> app_;
+    QList<Box> boxes_;
+    QString startDir_;
+    QString mountPoint_;
+};
+
+void FileDialogsTest::initTestCase()
+{
+    startDir_ = QDir::currentPath();
+    velkard::gui::setMessageSink([this](BoxKind kind, const QString& caption, const QString& text) {
+        boxes_.append({ kind, caption, text });
+    });
+}
+
+void FileDialogsTest::init()
+{
+    boxes_.clear();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // The dialogs' directory lists start in the directory current at start.
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
+    app_->main->show();
+    QVERIFY(QTest::qWaitForWindowActive(app_->main));
+    waitForCaption(QStringLiteral("Velkard - New File"));
+    QVERIFY(boxes_.isEmpty());
+}
+
+void FileDialogsTest::cleanup()
+{
+    app_.reset();
+    if (!mountPoint_.isEmpty()) {
+        ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
+        mountPoint_.clear();
+    }
+    QDir::setCurrent(startDir_);
+    dir_.reset();
+}
+
+void FileDialogsTest::saveAs(const QString& name)
+{
+    app_->save->showDialog();
+    saveName()->clear();
+    QTest::keyClicks(saveName(), name);
+    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+}
+
+void FileDialogsTest::openAs(const QString& name)
+{
+    app_->open->showDialog();
+    openName()->clear();
+    QTest::keyClicks(openName(), name);
+    QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+}
+
+void FileDialogsTest::enterDirectory(QWidget* dialog, const char* listName, const QString& text)
+{
+    auto* list = control<QListWidget>(dialog, listName);
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    QListWidgetItem* item = found.last();
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void FileDialogsTest::waitForCaption(const QString& caption)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(app_->main->windowTitle(), caption, 5000);
+}
+
+void FileDialogsTest::joinPath_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("root") << "/"
+                          << "mine.cfg"
+                          << "/mine.cfg";
+    QTest::newRow("directory") << "/home/ann/games"
+                               << "mine.cfg"
+                               << "/home/ann/games/mine.cfg";
+    QTest::newRow("trailing slash") << "/mnt/usb/"
+                                    << "a.cfg"
+                                    << "/mnt/usb/a.cfg";
+    QTest::newRow("name as typed") << "/tmp"
+                                   << " a b "
+                                   << "/tmp/ a b ";
+}
+
+void FileDialogsTest::joinPath()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(velkard::gui::joinPath(directory, name), path);
+}
+
+void FileDialogsTest::plainFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("name") << "mine.cfg" << true;
+    QTest::newRow("no extension") << "mine" << true;
+    QTest::newRow("hidden") << ".mine.cfg" << true;
+    QTest::newRow("blank") << " " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("star") << "*.cfg" << false;
+    QTest::newRow("question mark") << "mine?.cfg" << false;
+    QTest::newRow("subdirectory") << "sub/mine.cfg" << false;
+    QTest::newRow("parent") << "../mine.cfg" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+}
+
+void FileDialogsTest::plainFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(velkard::gui::isPlainFileName(name), plain);
+}
+
+void FileDialogsTest::saveWritesTheDocumentAndNamesTheFile()
+{
+    app_->main->temp.append("BIND w +forward");
+    saveAs(QStringLiteral("mine.cfg"));
+
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(app_->save->isHidden());
+    const QByteArray bytes = readAll(dirPath(QStringLiteral("mine.cfg")));
+    QCOMPARE(bytes, QByteArray::fromStdString(app_->main->temp.text()));
+    QVERIFY(bytes.contains("\r\nBIND w +forward"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QCOMPARE(openName()->text(), QStringLiteral("mine.cfg"));
+    waitForCaption(QStringLiteral("Velkard - mine.cfg"));
+}
+
+void FileDialogsTest::saveReplacesAnExistingFileWithoutAsking()
+{
+    QVERIFY(writeFile(dirPath(QStringLiteral("mine.cfg")), "old text that is longer than it"));
+    saveAs(QStringLiteral("mine.cfg"));
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(
+        readAll(dirPath(QStringLiteral("mine.cfg"))), QByteArray::fromStdString(app_->main->temp.text()));
+}
+
+void FileDialogsTest::failedSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a directory's name") << "taken.cfg";
+    QTest::newRow("wildcard") << "*.cfg";
+    QTest::newRow("question mark") << "keep?cfg";
+    QTest::newRow("into a subdirectory") << "sub/keep.cfg";
+    QTest::newRow("out of the directory") << "../keep.cfg";
+    QTest::newRow("empty") << "";
+}
+
+void FileDialogsTest::failedSave()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("taken.cfg")));
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    const QByteArray old = "the file that was there\r\n";
+    QVERIFY(writeFile(dirPath(QStringLiteral("keep.cfg")), old));
+    const QStringList before = QDir(dirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    openName()->setText(QStringLiteral("last.cfg"));
+
+    saveAs(name);
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Information);
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Information"));
+    QCOMPARE(boxes_[0].text, QStringLiteral("Save Unsuccesful"));
+    QVERIFY(app_->save->isHidden());
+    QCOMPARE(openName()->text(), QStringLiteral("last.cfg"));
+    QCOMPARE(readAll(dirPath(QStringLiteral("keep.cfg"))), old);
+    QCOMPARE(QDir(dirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QDir(dirPath(QStringLiteral("sub"))).isEmpty());
+    QVERIFY(!QFile::exists(QFileInfo(dirPath()).path() + QStringLiteral("/keep.cfg")));
+    waitForCaption(QStringLiteral("Velkard - last.cfg"));
+}
+
+void FileDialogsTest::saveIntoAFullFileSystem()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root");
+    const QString full = dirPath(QStringLiteral("full"));
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("full")));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(
+            QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    mountPoint_ = full;
+
+    const QByteArray old = "the file that was there\r\n";
+    QVERIFY(writeFile(full + QStringLiteral("/mine.cfg"), old));
+    {
+        // Fill what is left, so not one more block can be written.
+        QFile filler(full + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+        while (filler.write("x", 1) == 1) { }
+    }
+
+    // The save dialog started in the parent; the user moves into "full",
+    // made after the list was read, so the current directory is entered
+    // again first to read it anew.
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("full"));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), full);
+    saveAs(QStringLiteral("mine.cfg"));
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text, QStringLiteral("Save Unsuccesful"));
+    QCOMPARE(readAll(full + QStringLiteral("/mine.cfg")), old);
+    QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
+    waitForCaption(QStringLiteral("Velkard - New File"));
+}
+
+void FileDialogsTest::openLoadsThePickedFile()
+{
+    const QByteArray text = "name Ann\r\nBIND w +forward\r\n";
+    QVERIFY(writeFile(dirPath(QStringLiteral("saved.cfg")), text));
+    // The list was filled at start, before the file existed; a refill by
+    // moving away and back shows it.
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).dir().dirName());
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+
+    app_->open->showDialog();
+    auto* files = control<QListWidget>(app_->open, "FileListBox1");
+    QCOMPARE(texts(files), QStringList { QStringLiteral("saved.cfg") });
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    QCOMPARE(openName()->text(), QStringLiteral("saved.cfg"));
+    QCOMPARE(openName()->selectedText(), QStringLiteral("saved.cfg"));
+    QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(app_->open->isHidden());
+    QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), text);
+    waitForCaption(QStringLiteral("Velkard - saved.cfg"));
+}
+
+void FileDialogsTest::failedOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("the mask") << "*.cfg"
+                              << "Velkard - New File";
+    QTest::newRow("missing file") << "absent.cfg"
+                                  << "Velkard - absent.cfg";
+    QTest::newRow("a directory") << "folder.cfg"
+                                 << "Velkard - folder.cfg";
+    QTest::newRow("too large") << "big.cfg"
+                               << "Velkard - big.cfg";
+    QTest::newRow("out of the directory") << "../outside.cfg"
+                                          << "Velkard - ../outside.cfg";
+}
+
+void FileDialogsTest::failedOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("folder.cfg")));
+    QVERIFY(writeFile(dirPath(QStringLiteral("big.cfg")), QByteArray(velkard::kMaxTextSize + 1, 'x')));
+    // A loadable file right beside the directory: the name must not reach it.
+    const QString outside = QFileInfo(dirPath()).path() + QStringLiteral("/outside.cfg");
+    if (name.startsWith(QLatin1String("../")))
+        QVERIFY(writeFile(outside, "name Eve\r\n"));
+    app_->main->temp.append("MAP e1m1");
+    const std::string before = app_->main->temp.text();
+
+    openAs(name);
+    if (name.startsWith(QLatin1String("../")))
+        QFile::remove(outside);
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Information);
+    QCOMPARE(boxes_[0].caption, QStringLiteral("Information"));
+    QCOMPARE(boxes_[0].text, QStringLiteral("Open Unsuccesful"));
+    QVERIFY(app_->open->isHidden());
+    QCOMPARE(app_->main->temp.text(), before);
+    waitForCaption(caption);
+}
+
+void FileDialogsTest::fileListStartsWithConfigFiles()
+{
+    // Made before the app, so the lists see them at creation. The mask
+    // matches regardless of letter case; hidden files are not listed.
+    app_.reset();
+    for (const char* name : { "b.cfg", "A.CFG", "notes.txt", "noext", ".hidden.cfg" })
+        QVERIFY(writeFile(dirPath(QLatin1String(name)), "x"));
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("dir.cfg")));
+    app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
+
+    for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) }) {
+        QCOMPARE(texts(control<QListWidget>(dialog, "FileListBox1")),
+            (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg") }));
+        auto* filter = control<QComboBox>(dialog, "FilterComboBox1");
+        QCOMPARE(filter->currentText(), QStringLiteral("All files (*.*)"));
+        QCOMPARE(filter->count(), 2);
+        QCOMPARE(filter->itemText(1), QStringLiteral("Config Files [*.cfg)"));
+        QVERIFY(!filter->isEditable());
+        QCOMPARE(control<QLineEdit>(dialog, "fnam")->text(), QStringLiteral("*.cfg"));
+    }
+}
+
+void FileDialogsTest::choosingAFileTypeSetsTheMask()
+{
+    for (const char* name : { "b.cfg", "A.CFG", "notes.txt", "noext", ".hidden" })
+        QVERIFY(writeFile(dirPath(QLatin1String(name)), "x"));
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).dir().dirName());
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    app_->open->showDialog();
+    auto* filter = control<QComboBox>(app_->open, "FilterComboBox1");
+    auto* files = control<QListWidget>(app_->open, "FileListBox1");
+
+    // Choosing the entry shown, "All files (*.*)", is a change of mask.
+    emit filter->activated(0);
+    QCOMPARE(texts(files),
+        (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg"), QStringLiteral("noext"),
+            QStringLiteral("notes.txt") }));
+    QCOMPARE(openName()->text(), QStringLiteral("*.*"));
+    QCOMPARE(openName()->selectedText(), QStringLiteral("*.*"));
+    QVERIFY(files->selectedItems().isEmpty());
+
+    // Choosing it again refills nothing: the selection and the name stay.
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(2)).center());
+    QCOMPARE(openName()->text(), QStringLiteral("noext"));
+    emit filter->activated(0);
+    QCOMPARE(openName()->text(), QStringLiteral("noext"));
+    QCOMPARE(files->selectedItems().size(), 1);
+
+    filter->setCurrentIndex(1);
+    emit filter->activated(1);
+    QCOMPARE(texts(files), (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg") }));
+    QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
+    QVERIFY(files->selectedItems().isEmpty());
+
+    filter->setCurrentIndex(0);
+    emit filter->activated(0);
+    QTest::mouseClick(control<QPushButton>(app_->open, "Cancel"), Qt::LeftButton);
+    QVERIFY(app_->open->isHidden());
+    QVERIFY(boxes_.isEmpty());
+    waitForCaption(QStringLiteral("Velkard - *.*"));
+}
+
+void FileDialogsTest::changingDirectoryResetsFnam()
+{
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeFile(dirPath(QStringLiteral("sub/inner.cfg")), "x"));
+    saveAs(QStringLiteral("mine.cfg"));
+    waitForCaption(QStringLiteral("Velkard - mine.cfg"));
+
+    app_->open->showDialog();
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    QCOMPARE(openName()->text(), QStringLiteral("mine.cfg")); // the same directory: no refill
+    enterDirectory(app_->open, "Directory", QStringLiteral("sub"));
+    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(
+        texts(control<QListWidget>(app_->open, "FileListBox1")), QStringList { QStringLiteral("inner.cfg") });
+    QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
+    QTest::mouseClick(control<QPushButton>(app_->open, "Cancel"), Qt::LeftButton);
+    waitForCaption(QStringLiteral("Velkard - New File"));
+}
+
+void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
+{
+    for (const char* name : { "beta", "Alpha", ".git", "gamma" })
+        QVERIFY(QDir(dirPath()).mkdir(QLatin1String(name)));
+    QVERIFY(writeFile(dirPath(QStringLiteral("file")), "x"));
+    // Subdirectories made after creation show once the user moves there.
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+
+    auto* list = control<QListWidget>(app_->save, "DirectoryListBox1");
+    QStringList expected { QStringLiteral("/") };
+    expected += dirPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const qsizetype current = expected.size() - 1;
+    expected += QStringList { QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma") };
+    QCOMPARE(texts(list), expected);
+    QCOMPARE(list->currentRow(), current);
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
+    QVERIFY(control<QLabel>(app_->save, "dir")->isHidden());
+
+    // Up to the root, then down again.
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("/"));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), QStringLiteral("/"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("/"));
+    QCOMPARE(list->currentRow(), 0);
+    enterDirectory(app_->save, "DirectoryListBox1", dirPath().section(QLatin1Char('/'), 1, 1));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(),
+        QLatin1Char('/') + dirPath().section(QLatin1Char('/'), 1, 1));
+
+    // The open dialog's list is its own and has not moved.
+    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath());
+}
+
+void FileDialogsTest::eachDriveKeepsItsDirectory()
+{
+    const QString home = QDir::homePath();
+    auto* drives = control<QComboBox>(app_->save, "DriveComboBox1");
+    QCOMPARE(drives->itemData(0).toString(), QStringLiteral("/"));
+    const int homeIndex = drives->findData(home);
+    if (home == QLatin1String("/") || homeIndex < 0 || dirPath().startsWith(home + QLatin1Char('/')))
+        QSKIP("needs a home directory apart from the temporary directory");
+    QCOMPARE(drives->currentIndex(), 0);
+
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    auto* label = control<QLabel>(app_->save, "dir");
+
+    drives->setCurrentIndex(homeIndex);
+    emit drives->activated(homeIndex);
+    QCOMPARE(label->text(), home);
+    QCOMPARE(control<QLineEdit>(app_->save, "fnam")->text(), QStringLiteral("*.cfg"));
+
+    drives->setCurrentIndex(0);
+    emit drives->activated(0);
+    QCOMPARE(label->text(), dirPath(QStringLiteral("sub")));
+}
+
+void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()
+{
+    auto* files = control<QListWidget>(app_->open, "FileListBox1");
+    QVERIFY(texts(files).isEmpty());
+    saveAs(QStringLiteral("mine.cfg"));
+    QVERIFY(boxes_.isEmpty());
+
+    // Showing the dialog again reads nothing.
+    app_->open->showDialog();
+    QVERIFY(texts(files).isEmpty());
+    QCOMPARE(openName()->text(), QStringLiteral("mine.cfg"));
+
+    auto* filter = control<QComboBox>(app_->open, "FilterComboBox1");
+    emit filter->activated(0);
+    QCOMPARE(texts(files), QStringList { QStringLiteral("mine.cfg") });
+}
+
+void FileDialogsTest::eachDialogKeepsItsState()
+{
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    app_->save->showDialog();
+    saveName()->setText(QStringLiteral("typed.cfg"));
+    QTest::mouseClick(control<QPushButton>(app_->save, "Cancel"), Qt::LeftButton);
+    QVERIFY(app_->save->isHidden());
+
+    app_->save->showDialog();
+    QCOMPARE(saveName()->text(), QStringLiteral("typed.cfg"));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath());
+    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(QFile::exists(dirPath(QStringLiteral("sub/typed.cfg"))));
+    QCOMPARE(openName()->text(), QStringLiteral("typed.cfg"));
+}
+
+QTEST_MAIN(FileDialogsTest)
+#include "tst_filedialogs.moc"

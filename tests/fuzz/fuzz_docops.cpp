@@ -1,0 +1,165 @@
+// A byte stream read as a run of document operations (set line, append,
+// line, count, save and load), done on the document and on the plain model
+// side by side: every result and every error must agree, and the text never
+// grows past what a load accepts.
+#include "document/Document.h"
+#include "reference_document.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class Stream
+{
+public:
+    Stream(const std::uint8_t* data, std::size_t size)
+        : data_(data)
+        , size_(size)
+    { }
+    bool done() const { return pos_ >= size_; }
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+    // A text to store: raw bytes from the stream (CR, LF and NUL
+    // included), or a run of one byte long enough to reach the cut and the
+    // size cap quickly.
+    std::string text()
+    {
+        const std::size_t length = byte();
+        const std::uint8_t kind = byte();
+        if (kind & 1)
+            return std::string(length * 2, static_cast<char>(kind >> 1));
+        std::string s;
+        for (std::size_t i = 0; i < length && !done(); ++i)
+            s += static_cast<char>(byte());
+        return s;
+    }
+
+    // An index near the interesting places: the slots, the end of the text
+    // and just outside it.
+    int index(int count)
+    {
+        const std::uint8_t b = byte();
+        switch (b >> 6) {
+        case 0:
+            return count + (b & 7) - 2;
+        case 1:
+            return 44 + (b & 7);
+        default:
+            return static_cast<int>(b) - 140;
+        }
+    }
+
+    // Bytes for a load: a short pattern repeated to a chosen length, so a
+    // small input can make a file on either side of the load limit.
+    std::string file()
+    {
+        const std::size_t length = (std::size_t(byte()) << 8 | byte()) % 34000;
+        std::string pattern;
+        for (int i = byte() % 9; i > 0; --i)
+            pattern += static_cast<char>(byte());
+        if (pattern.empty())
+            pattern = "x\r\n";
+        std::string s;
+        while (s.size() < length)
+            s += pattern;
+        s.resize(length);
+        return s;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+const std::string& scratchFile()
+{
+    static const std::string path = [] {
+        std::string dir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = dir + "/velkard-fuzz-docops-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        static const std::string root = pattern;
+        std::atexit([] { std::filesystem::remove_all(root); });
+        return pattern + "/out.cfg";
+    }();
+    return path;
+}
+
+void agree(const std::optional<std::string>& got, const std::optional<std::string>& expected, const char* op)
+{
+    if (got != expected) {
+        std::fprintf(stderr, "%s: error \"%s\", expected \"%s\"\n", op, got ? got->c_str() : "",
+            expected ? expected->c_str() : "");
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Stream in(data, size);
+    velkard::Document doc;
+    reference::Model model;
+    for (int step = 0; step < 200 && !in.done(); ++step) {
+        switch (in.byte() % 8) {
+        case 0: { // set line
+            const int index = in.index(doc.count());
+            const std::string text = in.text();
+            agree(reference::errorOf([&] { doc.setLine(index, text); }), model.setLine(index, text),
+                "set line");
+            break;
+        }
+        case 1: { // append
+            const std::string text = in.text();
+            agree(reference::errorOf([&] { doc.append(text); }), model.append(text), "append");
+            break;
+        }
+        case 2: { // many long appends, to run into the cap
+            const std::string text(255, static_cast<char>('a' + in.byte() % 26));
+            for (int i = in.byte(); i > 0; --i)
+                agree(reference::errorOf([&] { doc.append(text); }), model.append(text), "append");
+            break;
+        }
+        case 3: { // line
+            const int index = in.index(doc.count());
+            if (doc.line(index) != model.line(index)) {
+                std::fprintf(stderr, "line %d differs\n", index);
+                std::abort();
+            }
+            break;
+        }
+        case 4: // count
+            if (doc.count() != model.count())
+                std::abort();
+            break;
+        case 5: { // save, then load the file into a second document
+            doc.save(scratchFile());
+            velkard::Document loaded;
+            loaded.load(scratchFile());
+            reference::expectSame(loaded, model, "save and load");
+            break;
+        }
+        case 6: { // load bytes
+            const std::string bytes = in.file();
+            agree(reference::errorOf([&] { doc.loadBytes(bytes); }), model.loadBytes(bytes), "load");
+            break;
+        }
+        default: { // slot write of a built-looking line
+            const int index = in.index(doc.count());
+            const std::string text = "name " + in.text();
+            agree(reference::errorOf([&] { doc.setLine(index, text); }), model.setLine(index, text),
+                "set line");
+            break;
+        }
+        }
+        reference::expectSame(doc, model, "after an operation");
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+// A plain model of the document for the fuzz targets to check against: the
+// whole text as one string, each operation done on it as literally as the
+// rules read, with no care for speed.
+#pragma once
+
+#include "document/Document.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reference {
+
+constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kMaxText = 32758;
+
+// The file form: bytes up to the first NUL; CR LF, lone CR and lone LF
+// each one line end, held as CR LF. Nothing when the load must fail.
+inline std::optional<std::string> loadText(std::string_view bytes)
+{
+    if (bytes.size() > kMaxText)
+        return std::nullopt;
+    bytes = bytes.substr(0, bytes.find('\0'));
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.substr(i, 2) == "\r\n") {
+            text += "\r\n";
+            ++i;
+        } else if (bytes[i] == '\r' || bytes[i] == '\n') {
+            text += "\r\n";
+        } else {
+            text += bytes[i];
+        }
+    }
+    if (text.size() > kMaxText)
+        return std::nullopt;
+    return text;
+}
+
+// The stretches of text between line ends; the empty stretch after a final
+// line end is not a line.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+inline std::string cleaned(std::string_view given)
+{
+    std::string s(given.substr(0, kMaxLine));
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return s;
+}
+
+class Model
+{
+public:
+    const std::string& text() const { return text_; }
+    int count() const { return static_cast<int>(linesOf(text_).size()); }
+    std::string line(int index) const
+    {
+        const auto lines = linesOf(text_);
+        if (index < 0 || index >= static_cast<int>(lines.size()))
+            return {};
+        return lines[static_cast<std::size_t>(index)].substr(0, kMaxLine);
+    }
+    // Each returns the error text, or nothing when it succeeded.
+    std::optional<std::string> loadBytes(std::string_view bytes)
+    {
+        auto text = loadText(bytes);
+        if (!text)
+            return "Text greater than 32K";
+        text_ = *text;
+        return std::nullopt;
+    }
+    std::optional<std::string> setLine(int index, std::string_view given)
+    {
+        const std::string line = cleaned(given);
+        const auto lines = linesOf(text_);
+        std::string next;
+        if (index >= 0 && index < static_cast<int>(lines.size())) {
+            // Find where line `index` starts and ends in the text.
+            std::size_t start = 0;
+            for (int i = 0; i < index; ++i)
+                start = text_.find("\r\n", start) + 2;
+            std::size_t end = text_.find("\r\n", start);
+            if (end == std::string::npos)
+                end = text_.size();
+            next = text_.substr(0, start) + line + text_.substr(end);
+        } else if (index == static_cast<int>(lines.size()) && (text_.empty() || text_.ends_with("\r\n"))) {
+            next = text_ + line;
+        } else {
+            return std::nullopt;
+        }
+        return commit(next);
+    }
+    std::optional<std::string> append(std::string_view given)
+    {
+        const std::string line = cleaned(given);
+        if (text_.empty() || text_.ends_with("\r\n"))
+            return commit(text_ + line + "\r\n");
+        return commit(text_ + "\r\n" + line);
+    }
+
+private:
+    std::optional<std::string> commit(const std::string& next)
+    {
+        if (next.size() > kMaxText)
+            return "Unable to insert a line";
+        text_ = next;
+        return std::nullopt;
+    }
+    std::string text_;
+};
+
+// Checks the document against the model; aborts with a message on the
+// first difference so the fuzzer records the input.
+inline void expectSame(const velkard::Document& doc, const Model& model, const char* where)
+{
+    const auto fail = [&](const char* what) {
+        std::fprintf(stderr, "%s: %s differs\n", where, what);
+        std::abort();
+    };
+    if (doc.text() != model.text())
+        fail("text");
+    if (doc.size() != model.text().size() || doc.size() > kMaxText)
+        fail("size");
+    const auto lines = linesOf(model.text());
+    if (doc.count() != static_cast<int>(lines.size()))
+        fail("count");
+    if (doc.endsWithLineEnd() != model.text().ends_with("\r\n"))
+        fail("final line end");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (doc.line(static_cast<int>(i)) != lines[i].substr(0, kMaxLine))
+            fail("a line");
+    if (!doc.line(-1).empty() || !doc.line(doc.count()).empty())
+        fail("a line outside the text");
+}
+
+// Runs a document operation and returns its error text, if any.
+template <typename F> std::optional<std::string> errorOf(F&& operation)
+{
+    try {
+        operation();
+        return std::nullopt;
+    } catch (const velkard::Error& e) {
+        return std::string(e.what());
+    }
+}
+
+} // namespace reference

@@ -1,6 +1,9 @@
 // Printing the configuration document.
 #pragma once
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace velkard {
@@ -14,5 +17,17 @@ namespace velkard::gui {
 // run between pages. Throws velkard::Error("Printing in progress") when a
 // job of this program is still being sent.
 void printDocument(QWidget* parent, const velkard::Document& document);
+
+// The job itself, on a printer already set up: the document's lines from 0
+// to its count now, in the application font at 10 points, with an empty
+// job title. Throws velkard::Error("Printing in progress") while another
+// job is being sent, and then prints nothing.
+void printTo(QPrinter& printer, const velkard::Document& document);
+
+// Stands in for the print dialog: it is given the printer to set up and
+// returns whether printing was confirmed. Tests use it to print to a PDF
+// file without a modal dialog; an empty function restores the real one.
+using PrintDialogSeam = std::function<bool(QPrinter& printer)>;
+void setPrintDialogSeam(PrintDialogSeam seam);
 
 } // namespace velkard::gui

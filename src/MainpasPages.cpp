@@ -195,6 +195,12 @@ void Tmain::setupPages()
     ui->cancel->hide();
     ui->sequence->setText(QString());
 
+    // The check box sizes to its caption and keeps clear of the list.
+    ui->off->adjustSize();
+    const int room = ui->mvmnt->x() - 4;
+    if (ui->off->geometry().right() > room)
+        ui->off->move(room - ui->off->width(), ui->off->y());
+
     // Labels size themselves to their text; arg wraps at its width.
     for (QLabel* label : { ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7,
              ui->Label8, ui->Label9, ui->clk })

@@ -1,1 +1,79 @@
 #include "TestSupport.h"
+
+#include "Application.h"
+
+#include <QFile>
+
+namespace velkard::test {
+namespace {
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+}
+
+} // namespace
+
+DataDir::DataDir()
+{
+    QStringList heads;
+    QStringList descriptions;
+    for (int i = 0; i < 47; ++i) {
+        heads << QStringLiteral("head%1").arg(i);
+        descriptions << (i == 3 ? QStringLiteral("?")
+                : i == 4        ? QStringLiteral(" ?")
+                                : QStringLiteral("description %1").arg(i));
+    }
+    heads << QStringLiteral("name player") << QStringLiteral("hostname UNNAMED")
+          << QStringLiteral("color 0 0");
+    writeLines(dir_.filePath(QStringLiteral("default.fil")), heads);
+    writeLines(dir_.filePath(QStringLiteral("dscrptn.txt")), descriptions);
+}
+
+std::filesystem::path DataDir::path() const
+{
+    return dir_.path().toStdString();
+}
+
+std::string DataDir::file(const char* name) const
+{
+    return dir_.filePath(QString::fromLatin1(name)).toStdString();
+}
+
+void DataDir::remove(const char* name) const
+{
+    QFile::remove(dir_.filePath(QString::fromLatin1(name)));
+}
+
+MessageRecorder::MessageRecorder()
+{
+    gui::setMessageSink([this](gui::BoxKind kind, const QString& caption, const QString& text) {
+        boxes.append({ kind, caption, text });
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    gui::setMessageSink(nullptr);
+}
+
+QStringList MessageRecorder::errors() const
+{
+    QStringList texts;
+    for (const Box& box : boxes)
+        if (box.kind == gui::BoxKind::Error)
+            texts << box.text;
+    return texts;
+}
+
+std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)
+{
+    auto app = Application::create(dataDir);
+    app->showWindows();
+    return app;
+}
+
+} // namespace velkard::test

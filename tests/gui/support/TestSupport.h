@@ -1,2 +1,64 @@
 // Shared by the window tests.
 #pragma once
+
+#include "gui/MessageBoxes.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+namespace velkard {
+struct Application;
+}
+
+namespace velkard::test {
+
+// The child of parent with this object name, failing the test if absent.
+template <typename T> T* child(const QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+// A temporary data directory with a small template of 50 lines
+// ("head0" ... "head46", "name player", "hostname UNNAMED", "color 0 0")
+// and 47 descriptions ("description 0" ..., "?" at line 3, " ?" at 4).
+class DataDir
+{
+public:
+    DataDir();
+    std::filesystem::path path() const;
+    std::string file(const char* name) const;
+    void remove(const char* name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Records the program's message boxes instead of showing them.
+struct Box
+{
+    gui::BoxKind kind;
+    QString caption;
+    QString text;
+};
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QList<Box> boxes;
+    // The texts of the error boxes, in order.
+    QStringList errors() const;
+};
+
+// Creates the program's windows on dataDir, as the program entry does.
+std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);
+
+} // namespace velkard::test

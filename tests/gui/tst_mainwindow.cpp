@@ -1,0 +1,320 @@
+// The main window's frame: start-up, caption, New, Open, the pop-up menu
+// and the end of the program.
+#include "Application.h"
+#include "Mainpas.h"
+#include "TestSupport.h"
+#include "dialogs/Aboutpas.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Where.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+
+using velkard::test::child;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnFirstPageWithTemplateLoaded();
+    void captionFollowsOpenDialogFileName();
+    void missingDataFileShowsNotice_data();
+    void missingDataFileShowsNotice();
+    void newRestoresTemplateAndResetsFieldsInOrder();
+    void newWithFieldsAlreadyResetWritesNothing();
+    void newWithoutTemplateShowsErrorAndChangesNothing();
+    void toolbarOpenResetsAtOnceMenuOpenDoesNot();
+    void tabsSwitchPages();
+    void rightClickOverControlOpensPopupMenu();
+    void noAccessKeysShortcutsOrDefaultButtons();
+    void closingMainWindowEndsProgramWhileDialogShown();
+
+private:
+    std::unique_ptr<velkard::test::DataDir> data_;
+    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
+    std::unique_ptr<velkard::Application> app_;
+    Tmain* main_ = nullptr;
+
+    void start()
+    {
+        app_ = velkard::test::startProgram(data_->path());
+        main_ = app_->main;
+        // A missing-file notice stays in front of the main window.
+        if (app_->find->isVisible())
+            QVERIFY(QTest::qWaitForWindowExposed(main_));
+        else
+            QVERIFY(QTest::qWaitForWindowActive(main_));
+    }
+};
+
+void MainWindowTest::init()
+{
+    data_ = std::make_unique<velkard::test::DataDir>();
+    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
+}
+
+void MainWindowTest::cleanup()
+{
+    app_.reset();
+    boxes_.reset();
+    data_.reset();
+}
+
+void MainWindowTest::startsOnFirstPageWithTemplateLoaded()
+{
+    app_ = velkard::Application::create(data_->path());
+    main_ = app_->main;
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Velkard")); // until first activated
+    app_->showWindows();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+
+    QCOMPARE(main_->size(), QSize(516, 366));
+    QVERIFY(!(main_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), 0);
+    QCOMPARE(child<QTabBar>(main_, "TabSet")->currentIndex(), 0);
+    QCOMPARE(main_->temp.count(), 50);
+    QCOMPARE(main_->complist.line(5), std::string("head5"));
+    QCOMPARE(main_->dscrptn.line(3), std::string("?"));
+    QCOMPARE(child<QLabel>(main_, "arg")->text(), QStringLiteral("description 0"));
+    QCOMPARE(child<QLabel>(main_, "arg")->width(), 160);
+    QCOMPARE(child<QListWidget>(main_, "mvmnt")->currentRow(), 0);
+    QVERIFY(!main_->seqmode);
+    QVERIFY(!app_->find->isVisible());
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void MainWindowTest::captionFollowsOpenDialogFileName()
+{
+    start();
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Velkard - New File"));
+
+    // The caption is read again each time the main window becomes active,
+    // here when a dialog hides.
+    app_->open->setFileName(QStringLiteral("mine.cfg"));
+    QCOMPARE(main_->windowTitle(), QStringLiteral("Velkard - New File"));
+    app_->About->showDialog();
+    QTRY_VERIFY(app_->About->isActiveWindow());
+    app_->About->closeDialog();
+    QTRY_COMPARE(main_->windowTitle(), QStringLiteral("Velkard - mine.cfg"));
+
+    // New keeps the open dialog's file name.
+    main_->NewClick();
+    app_->open->setFileName(QStringLiteral("*.*"));
+    app_->About->showDialog();
+    QTRY_VERIFY(app_->About->isActiveWindow());
+    app_->About->closeDialog();
+    QTRY_COMPARE(main_->windowTitle(), QStringLiteral("Velkard - *.*"));
+}
+
+void MainWindowTest::missingDataFileShowsNotice_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("documentLines");
+    QTest::addColumn<int>("descriptionLines");
+    QTest::newRow("template") << QStringLiteral("default.fil") << 0 << 0;
+    QTest::newRow("descriptions") << QStringLiteral("dscrptn.txt") << 50 << 0;
+}
+
+void MainWindowTest::missingDataFileShowsNotice()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, documentLines);
+    QFETCH(int, descriptionLines);
+    data_->remove(qPrintable(missing));
+    start();
+
+    QVERIFY(app_->find->isVisible());
+    QCOMPARE(app_->find->windowTitle(), QStringLiteral("Missing a file!"));
+    QCOMPARE(
+        child<QLabel>(app_->find, "Label1")->text(), QStringLiteral("Missing Critical file: ") + missing);
+    QCOMPARE(app_->find->pos(), QPoint(254, 231));
+    QVERIFY(main_->isVisible());
+    QCOMPARE(main_->temp.count(), documentLines);
+    QCOMPARE(main_->complist.count(), documentLines);
+    QCOMPARE(main_->dscrptn.count(), descriptionLines);
+    QCOMPARE(child<QLabel>(main_, "arg")->text(), QString());
+    QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), 0);
+    QVERIFY(boxes_->boxes.isEmpty());
+
+    QTest::mouseClick(child<QPushButton>(app_->find, "ok"), Qt::LeftButton);
+    QVERIFY(!app_->find->isVisible());
+}
+
+void MainWindowTest::newRestoresTemplateAndResetsFieldsInOrder()
+{
+    start();
+    auto* name = child<QLineEdit>(main_, "name");
+    auto* hostname = child<QLineEdit>(main_, "hostname");
+    auto* val = child<QLineEdit>(main_, "val");
+    auto* variable = child<QListWidget>(main_, "variable");
+    name->setText(QStringLiteral("Ann"));
+    hostname->setText(QStringLiteral("srv"));
+    child<QRadioButton>(main_, "Shirt4")->setChecked(true);
+    child<QRadioButton>(main_, "Pant6")->setChecked(true);
+    variable->setCurrentRow(3);
+    val->setText(QStringLiteral("400"));
+    main_->temp.append("BIND w +forward");
+    main_->temp.setLine(5, "head5 400");
+    const QString description = child<QLabel>(main_, "arg")->text();
+
+    // Record the slots after each change handler has run, in order.
+    QStringList writes;
+    auto record = [&](int slot) {
+        writes << QString::fromStdString(std::to_string(slot) + ":" + main_->temp.line(slot));
+    };
+    connect(name, &QLineEdit::textChanged, this, [&] { record(47); });
+    connect(hostname, &QLineEdit::textChanged, this, [&] { record(48); });
+    for (QButtonGroup* group : main_->findChildren<QButtonGroup*>())
+        connect(group, &QButtonGroup::idToggled, this, [&](int, bool on) {
+            if (on)
+                record(49);
+        });
+
+    QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
+
+    QCOMPARE(writes, QStringList({ "47:name ", "48:hostname ", "49:color 0 6", "49:color 0 0" }));
+    QCOMPARE(main_->temp.count(), 50);
+    QCOMPARE(main_->temp.line(5), std::string("head5"));
+    QCOMPARE(val->text(), QString());
+    QCOMPARE(variable->currentRow(), 0);
+    QCOMPARE(child<QLabel>(main_, "arg")->text(), description); // not updated
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void MainWindowTest::newWithFieldsAlreadyResetWritesNothing()
+{
+    start();
+    main_->temp.setLine(47, "name changed");
+    main_->Load1Click();
+    // The template's line stands: emptying an empty name runs nothing.
+    QCOMPARE(main_->temp.line(47), std::string("name player"));
+    QCOMPARE(main_->temp.line(48), std::string("hostname UNNAMED"));
+}
+
+void MainWindowTest::newWithoutTemplateShowsErrorAndChangesNothing()
+{
+    start();
+    auto* name = child<QLineEdit>(main_, "name");
+    name->setText(QStringLiteral("Ann"));
+    main_->temp.append("BIND w +forward");
+    const std::string before = main_->temp.text();
+    data_->remove("default.fil");
+
+    QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
+
+    QCOMPARE(boxes_->boxes.size(), 1);
+    QCOMPARE(boxes_->boxes[0].caption, QStringLiteral("Velkard"));
+    QCOMPARE(boxes_->boxes[0].text,
+        QString::fromStdString("Cannot open file " + data_->file("default.fil") + "."));
+    QCOMPARE(main_->temp.text(), before);
+    QCOMPARE(name->text(), QStringLiteral("Ann"));
+}
+
+void MainWindowTest::toolbarOpenResetsAtOnceMenuOpenDoesNot()
+{
+    start();
+    auto* name = child<QLineEdit>(main_, "name");
+    name->setText(QStringLiteral("Ann"));
+    child<QRadioButton>(main_, "Pant2")->setChecked(true);
+
+    child<QAction>(main_->popupMenu(), "OPen1")->trigger();
+    QVERIFY(app_->open->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Ann"));
+    QCOMPARE(main_->temp.line(49), std::string("color 0 2"));
+    app_->open->closeDialog();
+
+    QTest::mouseClick(child<QPushButton>(main_, "open"), Qt::LeftButton);
+    QVERIFY(app_->open->isVisible());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(main_->temp.line(47), std::string("name "));
+    QCOMPARE(main_->temp.line(49), std::string("color 0 0"));
+}
+
+void MainWindowTest::tabsSwitchPages()
+{
+    start();
+    auto* tabs = child<QTabBar>(main_, "TabSet");
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Key Configurations"));
+    QCOMPARE(tabs->shape(), QTabBar::RoundedSouth);
+    for (int i : { 2, 3, 1, 0 }) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), i);
+    }
+}
+
+void MainWindowTest::rightClickOverControlOpensPopupMenu()
+{
+    start();
+    QMenu* menu = main_->popupMenu();
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "-", "Exit", "-", "About..." }));
+
+    auto* name = child<QLineEdit>(main_, "name");
+    QTest::mouseClick(name, Qt::RightButton);
+    QTRY_VERIFY(menu->isVisible());
+    // The field's own menu did not open in its place.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(top) && top != menu)
+            QVERIFY(!top->isVisible());
+    menu->hide();
+
+    QTest::mouseClick(child<QWidget>(main_, "Panel1"), Qt::RightButton);
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+
+    child<QAction>(menu, "About1")->trigger();
+    QVERIFY(app_->About->isVisible());
+}
+
+void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
+{
+    start();
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(!button->text().contains(u'&'), qPrintable(button->objectName()));
+            QVERIFY2(button->shortcut().isEmpty(), qPrintable(button->objectName()));
+        }
+        if (auto* push = qobject_cast<QPushButton*>(widget)) {
+            QVERIFY2(!push->isDefault(), qPrintable(push->objectName()));
+            QVERIFY2(!push->autoDefault(), qPrintable(push->objectName()));
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QVERIFY2(!label->buddy(), qPrintable(label->objectName()));
+        for (QAction* action : widget->actions())
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+    }
+}
+
+void MainWindowTest::closingMainWindowEndsProgramWhileDialogShown()
+{
+    start();
+    app_->About->showDialog();
+    app_->find->showDialog();
+    // The event loop ends as soon as the main window closes; the watchdog
+    // only stops a hang.
+    QTimer::singleShot(0, main_, [this] { child<QPushButton>(main_, "Exit")->click(); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!main_->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

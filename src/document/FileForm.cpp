@@ -185,14 +185,14 @@ void Document::save(const std::string& fileName) const
     if (base.empty() || base == "." || base == "..")
         throw cannotCreate();
 
-    // An existing target keeps its permission bits (and owner, where we
-    // may); only a regular file is ever replaced.
+    // Only a regular file the user may write is replaced; it keeps its
+    // permission bits (and owner, where we may).
     struct stat old
     {
     };
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        throw cannotCreate();
+    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        throw cannotCreate(); // a file the user may not write stays as it is
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
 
     std::string pattern = dir + "/." + base + ".XXXXXX";

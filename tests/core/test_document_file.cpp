@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -268,6 +269,41 @@ TEST(DocumentFile, SaveRefusesToReplaceWhatIsNotAFile)
     expectErrorText([&] { original().save(fifo); }, "Cannot create file " + fifo);
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
     EXPECT_EQ(dir.names(), std::vector<std::string> { "pipe" });
+}
+
+TEST(DocumentFile, SaveLeavesAFileTheUserMayNotWrite)
+{
+    // Root may write anything, so as root the check runs in a child that
+    // has given up its rights.
+    TempDir dir;
+    const std::string target = dir / "locked.cfg";
+    writeFile(target, "old\r\n");
+    ::chmod(target.c_str(), 0444);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
+    }
+    const pid_t child = root ? ::fork() : 0;
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        int result = 1;
+        try {
+            original().save(target);
+        } catch (const velkard::Error& e) {
+            result = e.what() == "Cannot create file " + target ? 0 : 3;
+        }
+        if (root)
+            ::_exit(result);
+        EXPECT_EQ(result, 0);
+    } else {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+    EXPECT_EQ(readFile(target), "old\r\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string> { "locked.cfg" });
 }
 
 } // namespace

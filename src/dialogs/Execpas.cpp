@@ -131,11 +131,19 @@ Texec::Texec(velkard::Application& app, QWidget* parent)
     , ui(std::make_unique<Ui::Texec>())
 {
     ui->setupUi(this);
-    // Where Times New Roman is not installed, another serif face stands in.
+    // Where Times New Roman is not installed, its metric-compatible faces
+    // stand in before any other serif face (a style hint would pick a wider
+    // one first); should the text still not fit, it is made smaller.
     QFont serif = ui->Label1->font();
-    serif.setStyleHint(QFont::Serif);
+    serif.setFamilies({ QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+        QStringLiteral("Nimbus Roman"), QStringLiteral("Tinos"), QStringLiteral("serif") });
     ui->Label1->setFont(serif);
     ui->Label1->adjustSize();
+    while (ui->Label1->geometry().right() >= width() && serif.pointSizeF() > 6) {
+        serif.setPointSizeF(serif.pointSizeF() - 0.5);
+        ui->Label1->setFont(serif);
+        ui->Label1->adjustSize();
+    }
     ui->Label2->adjustSize();
 
     for (const char* command : kCommands)

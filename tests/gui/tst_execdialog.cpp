@@ -24,6 +24,7 @@ private slots:
     void cleanup();
 
     void listsTheCommandsInOrder();
+    void labelFitsTheWindow();
     void appendsTheCommandLine_data();
     void appendsTheCommandLine();
     void twoPressesAppendTwoLines();
@@ -111,6 +112,16 @@ void ExecDialogTest::listsTheCommandsInOrder()
     for (const auto& row : rows)
         QCOMPARE(list->item(row.row)->text(), QLatin1String(row.text));
     QVERIFY(!list->isSortingEnabled());
+}
+
+void ExecDialogTest::labelFitsTheWindow()
+{
+    // Without Times New Roman installed, the face standing in must not push
+    // the text past the window's edge.
+    const QWidget* label = app_->exec->findChild<QWidget*>(QStringLiteral("Label1"));
+    QVERIFY(label);
+    QVERIFY2(label->geometry().right() < app_->exec->width(),
+        qPrintable(QString::number(label->geometry().right())));
 }
 
 void ExecDialogTest::appendsTheCommandLine_data()

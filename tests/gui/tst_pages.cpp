@@ -1,0 +1,233 @@
+// The Player Data, Uniform Colors and Variable Speeds pages, driven through
+// their real widgets, asserting on the document.
+#include "Application.h"
+#include "Mainpas.h"
+#include "TestSupport.h"
+#include "dialogs/Execpas.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QtTest>
+
+using velkard::test::child;
+
+class PagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void keystrokesRewriteTheirSlot_data();
+    void keystrokesRewriteTheirSlot();
+    void lineEndsInAFieldNeverSplitTheSlot();
+    void colourClickRebuildsSlotFromBothGroups();
+    void colourItemsShowMatchingSwatches();
+    void variableClickShowsDescription_data();
+    void variableClickShowsDescription();
+    void commitWritesTemplateHeadAndValue();
+    void commitWithoutSelectionWritesNothing();
+    void refusedWriteKeepsSlotAndField();
+    void executionCommandsButtonShowsDialog();
+
+private:
+    std::unique_ptr<velkard::test::DataDir> data_;
+    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
+    std::unique_ptr<velkard::Application> app_;
+    Tmain* main_ = nullptr;
+
+    void showPage(int index)
+    {
+        auto* tabs = child<QTabBar>(main_, "TabSet");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    void clickItem(QListWidget* list, int row)
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+};
+
+void PagesTest::init()
+{
+    data_ = std::make_unique<velkard::test::DataDir>();
+    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
+    app_ = velkard::test::startProgram(data_->path());
+    main_ = app_->main;
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+}
+
+void PagesTest::cleanup()
+{
+    app_.reset();
+    boxes_.reset();
+    data_.reset();
+}
+
+void PagesTest::keystrokesRewriteTheirSlot_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("name") << "name" << 47 << "Ann" << QStringList { "name A", "name An", "name Ann" };
+    QTest::newRow("hostname blanks kept")
+        << "hostname" << 48 << "a b" << QStringList { "hostname a", "hostname a ", "hostname a b" };
+    QTest::newRow("name semicolon quoted")
+        << "name" << 47 << "A;q" << QStringList { "name A", "name \"A;\"", "name \"A;q\"" };
+}
+
+void PagesTest::keystrokesRewriteTheirSlot()
+{
+    QFETCH(QString, field);
+    QFETCH(int, slot);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, lines);
+    auto* edit = child<QLineEdit>(main_, qPrintable(field));
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(edit, typed.at(i).toLatin1());
+        QCOMPARE(QString::fromStdString(main_->temp.line(slot)), lines.at(i));
+    }
+    // Emptying the field keeps the head and its trailing blank.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(QString::fromStdString(main_->temp.line(slot)), field + ' ');
+    QCOMPARE(main_->temp.count(), 50);
+}
+
+void PagesTest::lineEndsInAFieldNeverSplitTheSlot()
+{
+    auto* name = child<QLineEdit>(main_, "name");
+    name->setText(QStringLiteral("a\r\nb"));
+    QCOMPARE(main_->temp.count(), 50);
+    const std::string line = main_->temp.line(47);
+    QCOMPARE(line.find_first_of("\r\n"), std::string::npos);
+    QCOMPARE(main_->temp.line(48), std::string("hostname UNNAMED"));
+}
+
+void PagesTest::colourClickRebuildsSlotFromBothGroups()
+{
+    showPage(1);
+    auto click = [this](const char* name) {
+        auto* button = child<QRadioButton>(main_, name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    };
+    click("Pant6");
+    QCOMPARE(main_->temp.line(49), std::string("color 0 6"));
+    click("Shirt4");
+    QCOMPARE(main_->temp.line(49), std::string("color 4 6"));
+    click("Shirt12");
+    QCOMPARE(main_->temp.line(49), std::string("color 12 6"));
+}
+
+void PagesTest::colourItemsShowMatchingSwatches()
+{
+    auto colourOf
+        = [](QRadioButton* button) { return button->icon().pixmap(12, 12).toImage().pixelColor(6, 6); };
+    const QStringList names = { "White", "Brown", "Light Blue Green", "Green/Brown", "Maroon", "Light Brown",
+        "Pink", "Light Brown", "Purple", "Purple", "Gray Brown", "Hunter Green", "Yellow/Brown" };
+    for (const char* group : { "Shirt", "Pant" }) {
+        QCOMPARE(child<QGroupBox>(main_, group)->findChildren<QRadioButton*>().size(), 13);
+        for (int i = 0; i < 13; ++i) {
+            auto* a = child<QRadioButton>(main_, qPrintable(QStringLiteral("%1%2").arg(group).arg(i)));
+            QCOMPARE(a->text(), names[i]);
+            for (int j = 0; j < 13; ++j) {
+                auto* b = child<QRadioButton>(main_, qPrintable(QStringLiteral("Shirt%1").arg(j)));
+                QCOMPARE(colourOf(a) == colourOf(b), names[i] == names[j]);
+            }
+        }
+    }
+    // Names and colours agree at the ends of the scale.
+    QVERIFY(colourOf(child<QRadioButton>(main_, "Shirt0")).lightness() > 200);
+    const QColor green = colourOf(child<QRadioButton>(main_, "Shirt11"));
+    QVERIFY(green.green() > green.red() && green.green() > green.blue());
+}
+
+void PagesTest::variableClickShowsDescription_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("described") << 0 << "description 0";
+    QTest::newRow("question mark") << 3 << "Unknown Purpose";
+    QTest::newRow("blank and question mark") << 4 << " ?";
+    QTest::newRow("last") << 46 << "description 46";
+}
+
+void PagesTest::variableClickShowsDescription()
+{
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    showPage(2);
+    auto* variable = child<QListWidget>(main_, "variable");
+    QCOMPARE(variable->count(), 47);
+    QCOMPARE(variable->item(4)->text(), QStringLiteral("cl_bobup "));
+    variable->scrollToItem(variable->item(row));
+    clickItem(variable, row);
+    auto* arg = child<QLabel>(main_, "arg");
+    QCOMPARE(arg->text(), shown);
+    QCOMPARE(arg->width(), 160);
+    QTRY_VERIFY(child<QLineEdit>(main_, "val")->hasFocus());
+}
+
+void PagesTest::commitWritesTemplateHeadAndValue()
+{
+    showPage(2);
+    auto* variable = child<QListWidget>(main_, "variable");
+    auto* val = child<QLineEdit>(main_, "val");
+    clickItem(variable, 5);
+    QTest::keyClicks(val, QStringLiteral("400"));
+    QTest::mouseClick(child<QPushButton>(main_, "commit"), Qt::LeftButton);
+    QCOMPARE(main_->temp.line(5), std::string("head5 400"));
+    QCOMPARE(val->text(), QStringLiteral("400"));
+    QCOMPARE(variable->currentRow(), 5);
+
+    // An empty value leaves the head and one blank.
+    val->clear();
+    QTest::mouseClick(child<QPushButton>(main_, "commit"), Qt::LeftButton);
+    QCOMPARE(main_->temp.line(5), std::string("head5 "));
+    QCOMPARE(main_->temp.line(4), std::string("head4"));
+}
+
+void PagesTest::commitWithoutSelectionWritesNothing()
+{
+    showPage(2);
+    const std::string before = main_->temp.text();
+    QTest::keyClicks(child<QLineEdit>(main_, "val"), QStringLiteral("1"));
+    QTest::mouseClick(child<QPushButton>(main_, "commit"), Qt::LeftButton);
+    QCOMPARE(main_->temp.text(), before);
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void PagesTest::refusedWriteKeepsSlotAndField()
+{
+    // Fill the document to its limit with appended lines.
+    for (const std::string& filler : { std::string(200, 'x'), std::string("x") }) {
+        try {
+            for (;;)
+                main_->temp.append(filler);
+        } catch (const velkard::Error&) { }
+    }
+    const std::string before = main_->temp.line(47);
+    auto* name = child<QLineEdit>(main_, "name");
+    const QString typed(100, u'n');
+    name->setText(typed);
+
+    QCOMPARE(boxes_->errors(), QStringList { "Unable to insert a line." });
+    QCOMPARE(main_->temp.line(47), before);
+    QCOMPARE(name->text(), typed);
+}
+
+void PagesTest::executionCommandsButtonShowsDialog()
+{
+    showPage(2);
+    QTest::mouseClick(child<QPushButton>(main_, "execcmmands"), Qt::LeftButton);
+    QVERIFY(app_->exec->isVisible());
+}
+
+QTEST_MAIN(PagesTest)
+#include "tst_pages.moc"

@@ -1,0 +1,222 @@
+// The Key Configurations page through real clicks: single bindings,
+// sequences and the refusals, asserting on the document's last line.
+#include "Application.h"
+#include "Mainpas.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+using velkard::test::child;
+
+class KeyPageTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsInSingleState();
+    void singleBinding_data();
+    void singleBinding();
+    void sequenceThroughClicks();
+    void cancelAfterStopDropsSequence();
+    void refusedKeyKeepsItsText();
+    void refusedAppendKeepsKeyAndSequence();
+
+private:
+    std::unique_ptr<velkard::test::DataDir> data_;
+    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
+    std::unique_ptr<velkard::Application> app_;
+    Tmain* main_ = nullptr;
+
+    template <typename T> T* w(const char* name) { return child<T>(main_, name); }
+    void click(const char* button) { QTest::mouseClick(w<QPushButton>(button), Qt::LeftButton); }
+    void pick(int movement)
+    {
+        auto* list = w<QListWidget>("mvmnt");
+        list->scrollToItem(list->item(movement));
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(movement)).center());
+        QCOMPARE(list->currentRow(), movement);
+    }
+    std::string lastLine() const { return main_->temp.line(main_->temp.count() - 1); }
+    // Stop, clk and cancel, as shown or hidden.
+    QString shown() const
+    {
+        QString s;
+        for (const char* name : { "Stop", "clk", "cancel" })
+            s += child<QWidget>(main_, name)->isVisible() ? '1' : '0';
+        return s;
+    }
+};
+
+void KeyPageTest::init()
+{
+    data_ = std::make_unique<velkard::test::DataDir>();
+    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
+    app_ = velkard::test::startProgram(data_->path());
+    main_ = app_->main;
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    auto* tabs = w<QTabBar>("TabSet");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+}
+
+void KeyPageTest::cleanup()
+{
+    app_.reset();
+    boxes_.reset();
+    data_.reset();
+}
+
+void KeyPageTest::startsInSingleState()
+{
+    QCOMPARE(shown(), QStringLiteral("000"));
+    QCOMPARE(w<QComboBox>("othrkey")->currentText(), QStringLiteral("k_shift"));
+    QCOMPARE(w<QComboBox>("othrkey")->count(), 14);
+    QCOMPARE(w<QListWidget>("mvmnt")->count(), 34);
+    QCOMPARE(w<QListWidget>("mvmnt")->item(33)->text(), QStringLiteral("God Mode"));
+    QCOMPARE(w<QLineEdit>("key")->maxLength(), 1);
+    QCOMPARE(w<QLabel>("sequence")->text(), QString());
+}
+
+void KeyPageTest::singleBinding_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("othrkey");
+    QTest::addColumn<int>("movement");
+    QTest::addColumn<bool>("off");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("typed key") << "w"
+                               << "k_shift" << 0 << false << "BIND w +forward";
+    QTest::newRow("off") << "w"
+                         << "k_shift" << 0 << true << "BIND w -forward";
+    QTest::newRow("plain command") << "q"
+                                   << "k_shift" << 27 << true << "BIND q quit";
+    QTest::newRow("named key") << ""
+                               << "k_shift" << 10 << false << "BIND k_shift +speed";
+    QTest::newRow("mouse1") << ""
+                            << "mouse1" << 13 << false << "mouse1 +attack";
+    QTest::newRow("Mouse1 takes BIND") << ""
+                                       << "Mouse1" << 13 << false << "BIND Mouse1 +attack";
+    QTest::newRow("semicolon key") << ";"
+                                   << "k_shift" << 11 << false << "BIND SEMICOLON +jump";
+}
+
+void KeyPageTest::singleBinding()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, othrkey);
+    QFETCH(int, movement);
+    QFETCH(bool, off);
+    QFETCH(QString, line);
+    auto* combo = w<QComboBox>("othrkey");
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), othrkey);
+    QTest::keyClicks(w<QLineEdit>("key"), key);
+    pick(movement);
+    if (off)
+        QTest::mouseClick(w<QCheckBox>("off"), Qt::LeftButton);
+    QCOMPARE(w<QCheckBox>("off")->isChecked(), off);
+
+    QTest::mouseClick(w<QPushButton>("Ok"), Qt::LeftButton);
+
+    QCOMPARE(main_->temp.count(), 51);
+    QCOMPARE(QString::fromStdString(lastLine()), line);
+    QCOMPARE(w<QLineEdit>("key")->text(), QString());
+    QVERIFY(!w<QCheckBox>("off")->isChecked());
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void KeyPageTest::sequenceThroughClicks()
+{
+    click("enterin");
+    QVERIFY(main_->seqmode);
+    QCOMPARE(shown(), QStringLiteral("100"));
+    QCOMPARE(w<QLabel>("sequence")->width(), 425);
+
+    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("j"));
+    pick(11);
+    click("Ok");
+    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("BIND j \"+jump;"));
+    QCOMPARE(w<QLineEdit>("key")->text(), QString());
+    pick(0);
+    QTest::mouseClick(w<QCheckBox>("off"), Qt::LeftButton);
+    click("Ok");
+    pick(27);
+    click("Ok");
+    QCOMPARE(main_->temp.count(), 50); // nothing appended while collecting
+    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("BIND j \"+jump;-forward; quit;"));
+
+    click("Stop");
+    QVERIFY(!main_->seqmode);
+    QCOMPARE(shown(), QStringLiteral("011"));
+    click("Ok");
+    QCOMPARE(main_->temp.count(), 51);
+    QCOMPARE(lastLine(), std::string("BIND j \"+jump;-forward; quit;\""));
+    QCOMPARE(shown(), QStringLiteral("000"));
+    QCOMPARE(w<QLabel>("sequence")->text(), QString());
+
+    // Back in single state, Commit binds one key again.
+    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("x"));
+    pick(10);
+    click("Ok");
+    QCOMPARE(lastLine(), std::string("BIND x +speed"));
+}
+
+void KeyPageTest::cancelAfterStopDropsSequence()
+{
+    click("enterin");
+    w<QComboBox>("othrkey")->setCurrentIndex(12); // "mouse2"
+    pick(13);
+    click("Ok");
+    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("mouse2 \"+attack;"));
+    click("Stop");
+    click("cancel");
+    QCOMPARE(shown(), QStringLiteral("000"));
+    QCOMPARE(w<QLabel>("sequence")->text(), QString());
+    QCOMPARE(main_->temp.count(), 50);
+}
+
+void KeyPageTest::refusedKeyKeepsItsText()
+{
+    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("\""));
+    QTest::mouseClick(w<QCheckBox>("off"), Qt::LeftButton);
+    click("Ok");
+    QCOMPARE(boxes_->errors(), QStringList { "This key cannot be bound." });
+    QCOMPARE(w<QLineEdit>("key")->text(), QStringLiteral("\""));
+    QVERIFY(!w<QCheckBox>("off")->isChecked());
+    QCOMPARE(main_->temp.count(), 50);
+}
+
+void KeyPageTest::refusedAppendKeepsKeyAndSequence()
+{
+    click("enterin");
+    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("j"));
+    click("Ok");
+    click("Stop");
+    for (const std::string& filler : { std::string(200, 'x'), std::string("x") }) {
+        try {
+            for (;;)
+                main_->temp.append(filler);
+        } catch (const velkard::Error&) { }
+    }
+    const int count = main_->temp.count();
+    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("k"));
+    click("Ok");
+
+    QCOMPARE(boxes_->errors(), QStringList { "Unable to insert a line." });
+    QCOMPARE(main_->temp.count(), count);
+    QCOMPARE(w<QLineEdit>("key")->text(), QStringLiteral("k"));
+    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("BIND j \"+forward;"));
+    QCOMPARE(shown(), QStringLiteral("011"));
+}
+
+QTEST_MAIN(KeyPageTest)
+#include "tst_keypage.moc"

@@ -1,0 +1,100 @@
+# A user's round trip in the real program on Xvfb, driven with xdotool:
+# type 'Ann' as nickname, bind 'w' to "Move Forwards", Save as mine.cfg;
+# then New, Open mine.cfg and Save it again as back.cfg, which must hold the
+# same bytes. Controls are found by their place inside the window.
+#   bash roundtrip.sh <velkard-binary> <build-dir> <source-dir>
+set -euo pipefail
+
+if [ -z "${VELKARD_ROUNDTRIP_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" \
+    env VELKARD_ROUNDTRIP_DISPLAY=1 bash "$0" "$@"
+fi
+
+binary=$(readlink -f "$1")
+work=$(mktemp -d)
+pid=
+cleanup() {
+  local status=$?
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+fail() { echo "roundtrip: $*" >&2; exit 1; }
+
+# Runs the command until it succeeds, at most about five seconds.
+poll() {
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
+title_is() { [ "$(xdotool getwindowname "$main")" = "$1" ]; }
+
+# Clicks at x, y inside the client area of window $1.
+click_in() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+
+# Shows the save or open dialog from the toolbar, replaces its file name
+# and presses its Save or Open button.
+use_dialog() {
+  local button_x=$1 caption=$2 name=$3 dialog
+  click_in "$main" "$button_x" 20
+  poll visible_window "^$caption\$" || fail "the dialog \"$caption\" did not show"
+  dialog=$(visible_window "^$caption\$")
+  click_in "$dialog" 89 40        # fnam
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$name"
+  click_in "$dialog" 208 40       # Save / Open
+  poll title_is "Velkard - $name" || fail "title is '$(xdotool getwindowname "$main")', not 'Velkard - $name'"
+}
+
+cd "$work"
+"$binary" >"$work/log" 2>&1 &
+pid=$!
+poll visible_window '^Velkard' || fail "the main window did not show"
+main=$(visible_window '^Velkard')
+# Without a window manager nothing activates the window until it is
+# clicked; the caption follows the first activation.
+click_in "$main" 10 300
+poll title_is "Velkard - New File" || fail "no 'Velkard - New File' title"
+
+# Player Data: the nickname.
+click_in "$main" 304 146
+xdotool type --delay 20 Ann
+
+# Key Configurations (the last tab): key 'w', "Move Forwards", Commit.
+click_in "$main" 380 350
+click_in "$main" 120 188
+xdotool type --delay 20 w
+click_in "$main" 348 103
+click_in "$main" 463 148
+
+use_dialog 178 "Save Configuration File" mine.cfg
+poll test -s mine.cfg || fail "mine.cfg was not written"
+
+lines=$(wc -l <mine.cfg)
+[ "$(grep -c $'\r$' mine.cfg)" -eq "$lines" ] || fail "not every line of mine.cfg ends in CR LF"
+[ "$(sed -n 48p mine.cfg)" = $'name Ann\r' ] || fail "line 47 is '$(sed -n 48p mine.cfg)', not 'name Ann'"
+last=$(tail -n 1 mine.cfg | tr -d '\r')
+[ "$last" = "BIND w +forward" ] || fail "the last line is '$last', not 'BIND w +forward'"
+
+# New, then the saved file back through the open dialog, then out again.
+click_in "$main" 34 20
+use_dialog 106 "Open Configuration File" mine.cfg
+use_dialog 178 "Save Configuration File" back.cfg
+poll test -s back.cfg || fail "back.cfg was not written"
+cmp -s mine.cfg back.cfg || fail "the file opened again differs from the one saved"
+
+kill -0 "$pid" 2>/dev/null || fail "the program ended on its own: $(cat "$work/log")"
+echo "roundtrip: ok"

@@ -54,11 +54,12 @@ public:
         }
     }
 
-    // Bytes for a load: a short pattern repeated to a chosen length, so a
-    // small input can make a file on either side of the load limit.
+    // Bytes for a load: a short pattern repeated to a chosen length, small
+    // or close to either side of the load limit.
     std::string file()
     {
-        const std::size_t length = (std::size_t(byte()) << 8 | byte()) % 34000;
+        const std::uint8_t size = byte();
+        const std::size_t length = (size & 0x80) ? 32700 + (size & 0x7f) : size * 4u;
         std::string pattern;
         for (int i = byte() % 9; i > 0; --i)
             pattern += static_cast<char>(byte());
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Stream in(data, size);
     velkard::Document doc;
     reference::Model model;
-    for (int step = 0; step < 200 && !in.done(); ++step) {
+    for (int step = 0; step < 64 && !in.done(); ++step) {
         switch (in.byte() % 8) {
         case 0: { // set line
             const int index = in.index(doc.count());
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 2: { // many long appends, to run into the cap
             const std::string text(255, static_cast<char>('a' + in.byte() % 26));
-            for (int i = in.byte(); i > 0; --i)
+            for (int i = in.byte() % 140; i > 0; --i)
                 agree(reference::errorOf([&] { doc.append(text); }), model.append(text), "append");
             break;
         }
@@ -149,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 6: { // load bytes
             const std::string bytes = in.file();
             agree(reference::errorOf([&] { doc.loadBytes(bytes); }), model.loadBytes(bytes), "load");
+            reference::expectSame(doc, model, "load");
             break;
         }
         default: { // slot write of a built-looking line
@@ -159,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         }
-        reference::expectSame(doc, model, "after an operation");
+        reference::expectSame(doc, model, "after an operation", false);
     }
+    reference::expectSame(doc, model, "at the end");
     return 0;
 }

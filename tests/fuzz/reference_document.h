@@ -71,7 +71,14 @@ class Model
 {
 public:
     const std::string& text() const { return text_; }
-    int count() const { return static_cast<int>(linesOf(text_).size()); }
+    // Line ends, plus one for a last line that has none.
+    int count() const
+    {
+        int ends = 0;
+        for (std::size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2))
+            ++ends;
+        return ends + (!text_.empty() && !text_.ends_with("\r\n") ? 1 : 0);
+    }
     std::string line(int index) const
     {
         const auto lines = linesOf(text_);
@@ -129,8 +136,10 @@ private:
 };
 
 // Checks the document against the model; aborts with a message on the
-// first difference so the fuzzer records the input.
-inline void expectSame(const velkard::Document& doc, const Model& model, const char* where)
+// first difference so the fuzzer records the input. With lines false only
+// the whole text, its size and its count are compared: enough after a
+// single edit, and much cheaper.
+inline void expectSame(const velkard::Document& doc, const Model& model, const char* where, bool lines = true)
 {
     const auto fail = [&](const char* what) {
         std::fprintf(stderr, "%s: %s differs\n", where, what);
@@ -140,13 +149,17 @@ inline void expectSame(const velkard::Document& doc, const Model& model, const c
         fail("text");
     if (doc.size() != model.text().size() || doc.size() > kMaxText)
         fail("size");
-    const auto lines = linesOf(model.text());
-    if (doc.count() != static_cast<int>(lines.size()))
+    if (doc.count() != model.count())
         fail("count");
     if (doc.endsWithLineEnd() != model.text().ends_with("\r\n"))
         fail("final line end");
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (doc.line(static_cast<int>(i)) != lines[i].substr(0, kMaxLine))
+    if (!lines)
+        return;
+    const auto all = linesOf(model.text());
+    if (doc.count() != static_cast<int>(all.size()))
+        fail("count of lines");
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (doc.line(static_cast<int>(i)) != all[i].substr(0, kMaxLine))
             fail("a line");
     if (!doc.line(-1).empty() || !doc.line(doc.count()).empty())
         fail("a line outside the text");

@@ -51,6 +51,22 @@ std::optional<PrintedPage> PageLayout::nextPage()
 
 void PageLayout::layoutLine(std::string_view line)
 {
+    // Most lines hold no control character and fit the page: one pass over
+    // the characters, without branches, settles that.
+    int total = 0;
+    bool controls = false;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        total += widths_[byte];
+        controls |= byte == '\t' || byte == '\r' || byte == '\f';
+    }
+    if (!controls && x_ + total <= pageWidth_) {
+        if (!line.empty())
+            placeRun(line, total);
+        newLine();
+        return;
+    }
+
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];

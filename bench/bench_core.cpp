@@ -1,0 +1,367 @@
+// The document's speed, each figure a ratio against a baseline measured in
+// the same run: the machines are shared and noisy, absolute times are not
+// comparable from one run to the next.
+//
+// The fixture is a .cfg of 1,000 lines and exactly 32,758 bytes, the most a
+// load accepts.
+#include "document/Document.h"
+#include "rules/KeyBinding.h"
+#include "rules/PrintLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFixtureSize = velkard::kMaxTextSize;
+constexpr int kFixtureLines = 1000;
+
+// Template-like slots, then bindings and aliases, padded so that the file
+// is exactly kFixtureSize bytes of kFixtureLines CR LF-ended lines.
+std::string fixtureBytes()
+{
+    static const char* const heads[]
+        = { "cl_forwardspeed 200", "sensitivity 5", "name player", "hostname UNNAMED", "color 4 12" };
+    static const char* const tails[] = { "bind w +forward", "bind SPACE \"+jump; wait; -jump\"",
+        "alias zoom \"fov 30; sensitivity 2\"", "connect quake.example.org" };
+    std::vector<std::string> lines;
+    for (int i = 0; i < kFixtureLines; ++i)
+        lines.emplace_back(i < 50 ? heads[i % 5] : tails[i % 4]);
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    // Spread the padding over the lines, a blank and an 'x' at a time.
+    for (std::size_t i = 0; size < kFixtureSize; i = (i + 1) % lines.size()) {
+        lines[i] += (lines[i].size() % 2 == 0) ? ' ' : 'x';
+        ++size;
+    }
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += line + "\r\n";
+    if (bytes.size() != kFixtureSize)
+        throw std::logic_error("fixture size");
+    return bytes;
+}
+
+// A temporary directory holding the fixture, removed at exit.
+struct Workspace
+{
+    fs::path dir;
+    fs::path cfg;
+    std::string bytes;
+
+    Workspace()
+    {
+        std::string pattern = (fs::temp_directory_path() / "velkard-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp");
+        dir = pattern;
+        cfg = dir / "fixture.cfg";
+        bytes = fixtureBytes();
+        writeFile(cfg, bytes);
+    }
+    ~Workspace() { fs::remove_all(dir); }
+
+    static void writeFile(const fs::path& path, const std::string& bytes)
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+            throw std::runtime_error("cannot write " + path.string());
+    }
+};
+
+Workspace& workspace()
+{
+    static Workspace w;
+    return w;
+}
+
+velkard::Document fullDocument()
+{
+    velkard::Document document;
+    document.load(workspace().cfg.string());
+    return document;
+}
+
+// ---- load ----------------------------------------------------------------
+
+void BM_Load(benchmark::State& state)
+{
+    const std::string path = workspace().cfg.string();
+    velkard::Document document;
+    for (auto _ : state) {
+        document.load(path);
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_Load);
+
+// Read the file's bytes into a string and split them at line ends.
+void BM_LoadBaseline(benchmark::State& state)
+{
+    const std::string path = workspace().cfg.string();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st
+        {
+        };
+        ::fstat(fd, &st);
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\n')
+                continue;
+            const std::size_t end = (i > start && bytes[i - 1] == '\r') ? i - 1 : i;
+            lines.emplace_back(bytes, start, end - start);
+            start = i + 1;
+        }
+        if (start < bytes.size())
+            lines.emplace_back(bytes, start);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_LoadBaseline);
+
+// ---- save ----------------------------------------------------------------
+
+void BM_Save(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    const std::string target = (workspace().dir / "saved.cfg").string();
+    for (auto _ : state)
+        document.save(target);
+}
+BENCHMARK(BM_Save)->UseRealTime();
+
+// Write the same bytes to a temporary file beside the target, flush them to
+// the disk as save does, and rename the file over the target.
+void BM_SaveBaseline(benchmark::State& state)
+{
+    const std::string bytes = fullDocument().text();
+    const std::string target = (workspace().dir / "baseline.cfg").string();
+    for (auto _ : state) {
+        std::string temp = (workspace().dir / ".baseline.cfg.XXXXXX").string();
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())
+            || ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+            state.SkipWithError("baseline save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveBaseline)->UseRealTime();
+
+// ---- one copy of the document's bytes: the yardstick of the rest ----------
+
+void BM_DocumentCopy(benchmark::State& state)
+{
+    const std::string text = fullDocument().text();
+    for (auto _ : state) {
+        std::string copy(text);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DocumentCopy);
+
+// The document as this program holds it, a vector of lines: copying it
+// is the other reading of "one document copy".
+void BM_DocumentObjectCopy(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    for (auto _ : state) {
+        velkard::Document copy(document);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_DocumentObjectCopy);
+
+// What every key typed into the nickname field costs. The document is full,
+// so the names are as long as the line they replace.
+void BM_SetLine47(benchmark::State& state)
+{
+    velkard::Document document = fullDocument();
+    const std::size_t length = document.line(velkard::kNameSlot).size();
+    const std::string names[]
+        = { "name " + std::string(length - 5, 'A'), "name " + std::string(length - 5, 'B') };
+    std::size_t i = 0;
+    for (auto _ : state) {
+        document.setLine(velkard::kNameSlot, names[i ^= 1]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SetLine47);
+
+void BM_LineAtLastIndex(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    const int last = document.count() - 1;
+    for (auto _ : state) {
+        std::string line = document.line(last);
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_LineAtLastIndex);
+
+// One Commit press: key 'w' and "Move Forwards" make a binding line.
+void BM_CommitPress(benchmark::State& state)
+{
+    const velkard::rules::KeyPageState page;
+    velkard::rules::CommitInput input;
+    input.key = "w";
+    input.movement = 0;
+    for (auto _ : state) {
+        auto result = velkard::rules::commitPress(page, input);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_CommitPress);
+
+// A 10-point fixed-width font on an A4 page at 600 dots per inch.
+class FixedWidthFont : public velkard::rules::PrintMetrics
+{
+public:
+    int lineHeight() const override { return 83; }
+    int averageCharWidth() const override { return 50; }
+    int charWidth(unsigned char) const override { return 50; }
+    int pageWidth() const override { return 4760; }
+    int pageHeight() const override { return 6776; }
+};
+
+void BM_PrintLayout(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    const FixedWidthFont font;
+    for (auto _ : state) {
+        velkard::rules::PageLayout layout(document, font);
+        while (auto page = layout.nextPage())
+            benchmark::DoNotOptimize(page->runs.data());
+    }
+}
+BENCHMARK(BM_PrintLayout);
+
+// What the layout cannot go below: reading each line once through the
+// document's line operation, as the print job must.
+void BM_ReadEveryLine(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    for (auto _ : state) {
+        for (int i = 0; i < document.count(); ++i) {
+            std::string line = document.line(i);
+            benchmark::DoNotOptimize(line.data());
+        }
+    }
+}
+BENCHMARK(BM_ReadEveryLine);
+
+// ---- the ratio table ------------------------------------------------------
+
+struct Ratio
+{
+    const char* measure;
+    const char* subject;
+    const char* baseline;
+    double goal; // 0: shown to explain another ratio, no goal of its own
+    bool strict; // under the goal, not at most
+};
+
+const Ratio kRatios[] = {
+    { "load 32758 bytes / read and split", "BM_Load", "BM_LoadBaseline", 2.0, false },
+    { "atomic save / write, fsync, rename", "BM_Save", "BM_SaveBaseline", 1.3, false },
+    { "set line 47 / document copy", "BM_SetLine47", "BM_DocumentCopy", 1.0, false },
+    { "line at last index / document copy", "BM_LineAtLastIndex", "BM_DocumentCopy", 1.0, false },
+    { "commit press / document copy", "BM_CommitPress", "BM_DocumentCopy", 10.0, true },
+    { "print layout / document copy", "BM_PrintLayout", "BM_DocumentCopy", 10.0, true },
+    { "  print layout / copy of the Document object", "BM_PrintLayout", "BM_DocumentObjectCopy", 0, false },
+    { "  reading every line / document copy", "BM_ReadEveryLine", "BM_DocumentCopy", 0, false },
+    { "  print layout / reading every line", "BM_PrintLayout", "BM_ReadEveryLine", 0, false },
+};
+
+// Shows the usual console output and keeps each benchmark's time per
+// iteration: the median of the repetitions when there are several.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const double seconds
+                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.function_name;
+            if (median || !medians_.count(name))
+                times_[name] = seconds;
+            if (median)
+                medians_[name] = true;
+        }
+    }
+
+    int printRatios() const
+    {
+        int misses = 0;
+        std::printf("\n%-46s %9s %8s  %s\n", "measure", "ratio", "goal", "result");
+        for (const Ratio& r : kRatios) {
+            const auto s = times_.find(r.subject);
+            const auto b = times_.find(r.baseline);
+            if (s == times_.end() || b == times_.end() || b->second <= 0) {
+                std::printf(
+                    "%-46s %9s %7s%.1f  %s\n", r.measure, "-", r.strict ? "<" : "<=", r.goal, "not run");
+                continue;
+            }
+            const double ratio = s->second / b->second;
+            if (r.goal == 0) {
+                std::printf("%-46s %8.2fx %8s  %s\n", r.measure, ratio, "", "");
+                continue;
+            }
+            const bool pass = r.strict ? ratio < r.goal : ratio <= r.goal;
+            misses += pass ? 0 : 1;
+            std::printf("%-46s %8.2fx %6s%.1fx  %s\n", r.measure, ratio, r.strict ? "<" : "<=", r.goal,
+                pass ? "pass" : "MISS");
+        }
+        return misses;
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatios();
+    return 0;
+}

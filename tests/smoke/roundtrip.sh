@@ -6,7 +6,7 @@
 set -euo pipefail
 
 if [ -z "${VELKARD_ROUNDTRIP_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" \
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
     env VELKARD_ROUNDTRIP_DISPLAY=1 bash "$0" "$@"
 fi
 

@@ -44,7 +44,11 @@ std::unique_ptr<Application> Application::create(const std::filesystem::path& da
 
 void Application::showWindows()
 {
+    // Asked to be active, so the caption is set even where no window
+    // manager activates new windows.
     main->show();
+    main->raise();
+    main->activateWindow();
     if (find->isVisible())
         find->showDialog();
 }

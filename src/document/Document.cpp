@@ -5,7 +5,6 @@
 // kept equal to the length of text() at every step.
 #include "document/Document.h"
 
-#include <cstring>
 #include <utility>
 
 namespace velkard {
@@ -117,8 +116,8 @@ void Document::loadBytes(std::string_view bytes)
 {
     if (bytes.size() > kMaxTextSize)
         throw Error("Text greater than 32K");
-    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
-        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
 
     std::vector<std::string> lines;
     std::size_t lineEnds = 0;

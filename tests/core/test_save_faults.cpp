@@ -151,7 +151,8 @@ TEST(SaveFaults, ReadOnlyMountRefusesTheSave)
 }
 
 // A child saves two documents in turn, without end, and reports each save
-// that finished through a pipe; the parent kills it at a random moment.
+// that finished through a pipe; the parent kills it at a random moment,
+// until 500 saves have finished and 200 kills have fallen.
 // Whenever it dies the file must be exactly one of the two documents. A
 // killed save may leave its temporary file behind; that is allowed.
 TEST(SaveFaults, KilledSaveNeverLeavesAMix)
@@ -166,16 +167,18 @@ TEST(SaveFaults, KilledSaveNeverLeavesAMix)
     docs[0].save(target);
 
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 400);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 1500);
     int saves = 0;
     int kills = 0;
-    for (int round = 0; (saves < 500 || kills < 200) && round < 2000; ++round) {
+    for (int round = 0; (saves < 500 || kills < 200) && round < 1000; ++round) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeFds[0]);
+            if (::write(pipeFds[1], "r", 1) != 1)
+                ::_exit(1);
             for (unsigned i = round;; ++i) {
                 docs[i % 2].save(target);
                 if (::write(pipeFds[1], "s", 1) != 1)
@@ -183,6 +186,10 @@ TEST(SaveFaults, KilledSaveNeverLeavesAMix)
             }
         }
         ::close(pipeFds[1]);
+        // Time the kill from the moment the child starts saving, so the
+        // cost of starting it does not use up the delay.
+        char ready = 0;
+        ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
         ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;

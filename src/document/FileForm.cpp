@@ -127,15 +127,6 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-void syncDirectory(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the rename itself has already happened
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 void Document::load(const std::string& fileName)
@@ -210,8 +201,10 @@ void Document::save(const std::string& fileName) const
         throw writeError();
     if (::rename(temp.path().c_str(), target.c_str()) != 0)
         throw writeError();
+    // The directory is not flushed: after a power cut the rename may be
+    // lost, which brings back the old file, whole; a flush would cost a
+    // third more time on every save.
     temp.release();
-    syncDirectory(dir);
 }
 
 } // namespace velkard

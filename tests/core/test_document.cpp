@@ -59,6 +59,9 @@ struct LoadCase
     std::vector<std::string> lines;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 const LoadCase kLoadCases[] = {
     { "empty", "", "", {} },
     { "one line, no line end", "a", "a", { "a" } },
@@ -121,6 +124,9 @@ struct EditCase
     std::string after;
     int count;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
 
 constexpr int kAppend = -99;
 

@@ -33,10 +33,14 @@ std::string cleanLine(std::string_view text)
 
 std::string Document::line(int index) const
 {
+    return std::string(lineView(index));
+}
+
+std::string_view Document::lineView(int index) const
+{
     if (index < 0 || index >= count())
         return {};
-    const std::string& held = lines_[static_cast<std::size_t>(index)];
-    return held.substr(0, kMaxLineLength);
+    return std::string_view(lines_[static_cast<std::size_t>(index)]).substr(0, kMaxLineLength);
 }
 
 void Document::setLine(int index, std::string_view text)

@@ -54,6 +54,9 @@ public:
     // The first 255 characters of line index; empty for an index that
     // names no line.
     std::string line(int index) const;
+    // The same characters without a copy; valid until the document next
+    // changes.
+    std::string_view lineView(int index) const;
 
     // Replaces line index (CR, LF and NUL become blanks; cut at 255). An
     // index that names no line changes nothing, except index == count() on

@@ -26,15 +26,23 @@ PageLayout::PageLayout(LineSource source, int lineCount, const PrintMetrics& met
 }
 
 PageLayout::PageLayout(const Document& document, const PrintMetrics& metrics)
-    : PageLayout([&document](int index) { return document.line(index); }, document.count(), metrics)
-{ }
+    : PageLayout(LineSource(), document.count(), metrics)
+{
+    document_ = &document;
+}
 
 std::optional<PrintedPage> PageLayout::nextPage()
 {
     while (ready_.empty() && !finished_) {
         if (nextLine_ < lineCount_) {
-            const std::string line = source_(nextLine_++);
-            layoutLine(std::string_view(line).substr(0, kMaxLineLength));
+            // A document's line is laid out in place: it cannot change
+            // before the next page is asked for.
+            if (document_) {
+                layoutLine(document_->lineView(nextLine_++));
+            } else {
+                const std::string line = source_(nextLine_++);
+                layoutLine(std::string_view(line).substr(0, kMaxLineLength));
+            }
         } else {
             // Blank pages still waiting here would only waste paper.
             if (!current_.runs.empty() || !anyPage_)

@@ -81,6 +81,7 @@ private:
     void newPage();
 
     LineSource source_;
+    const Document* document_ = nullptr; // read directly, without copies
     int lineCount_;
     int nextLine_ = 0;
     bool finished_ = false;

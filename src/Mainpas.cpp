@@ -10,6 +10,7 @@
 #include "document/DataFiles.h"
 #include "gui/Cp1252.h"
 #include "gui/DialogBase.h"
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
 #include "ui_Mainpas.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -73,15 +73,15 @@ void Tmain::setupForm()
         const char* icon;
     };
     const ToolButton toolbar[] = {
-        { ui->New, ":/icons/new.png" },
-        { ui->open, ":/icons/open.png" },
-        { ui->Save, ":/icons/save.png" },
-        { ui->Print, ":/icons/print.png" },
-        { ui->about, ":/icons/about.png" },
-        { ui->Exit, ":/icons/exit.png" },
+        { ui->New, "new" },
+        { ui->open, "open" },
+        { ui->Save, "save" },
+        { ui->Print, "print" },
+        { ui->about, "about" },
+        { ui->Exit, "exit" },
     };
     for (const auto& [button, icon] : toolbar) {
-        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIcon(velkard::gui::icon(icon));
         button->setIconSize(QSize(20, 20));
     }
 

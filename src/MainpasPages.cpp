@@ -5,6 +5,7 @@
 #include "Mainpas.h"
 #include "dialogs/Execpas.h"
 #include "gui/Cp1252.h"
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
 #include "ui_Mainpas.h"
@@ -177,14 +178,14 @@ void Tmain::setupPages()
         const char* icon;
         QSize size;
     } pictures[] = {
-        { ui->commit, ":/icons/commit-changes.png", { 20, 20 } },
-        { ui->execcmmands, ":/icons/exec-commands.png", { 20, 20 } },
-        { ui->Ok, ":/icons/commit.png", { 40, 80 } },
-        { ui->enterin, ":/icons/sequence-start.png", { 20, 20 } },
-        { ui->Stop, ":/icons/sequence-stop.png", { 20, 20 } },
+        { ui->commit, "commit-changes", { 20, 20 } },
+        { ui->execcmmands, "exec-commands", { 20, 20 } },
+        { ui->Ok, "commit", { 40, 80 } },
+        { ui->enterin, "sequence-start", { 20, 20 } },
+        { ui->Stop, "sequence-stop", { 20, 20 } },
     };
     for (const auto& [button, icon, size] : pictures) {
-        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIcon(velkard::gui::icon(icon));
         button->setIconSize(size);
     }
     ui->Ok->setToolTip(QString());

@@ -2,9 +2,9 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "document/DataFiles.h"
+#include "gui/Icons.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("velkard"));
     QApplication::setApplicationVersion(QStringLiteral("1.0a"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velkard.png")));
+    QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));

@@ -2,10 +2,9 @@
 
 #include "Application.h"
 #include "dialogs/Licnspas.h"
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Aboutpas.h"
-
-#include <QIcon>
 
 TAbout::TAbout(velkard::Application& app, QWidget* parent)
     : DialogBase(parent)
@@ -17,11 +16,13 @@ TAbout::TAbout(velkard::Application& app, QWidget* parent)
     // they start.
     for (QLabel* label : { ui->Label1, ui->Label3, ui->Label4 })
         label->adjustSize();
-    // The form's plain pixmap would be blown up on a screen scaled by two;
-    // through QIcon the @2x picture is used there.
-    const QIcon icon(QStringLiteral(":/icons/velkard.png"));
+    // A plain pixmap would be blown up on a screen scaled by two; through
+    // the icon the @2x picture is used there.
+    const QIcon picture = velkard::gui::icon("velkard");
     for (QLabel* image : { ui->Image1, ui->Image2 })
-        image->setPixmap(icon.pixmap(QSize(32, 32), devicePixelRatioF()));
+        image->setPixmap(picture.pixmap(QSize(32, 32), devicePixelRatioF()));
+    ui->Ok->setIcon(velkard::gui::icon("ok"));
+    ui->licens->setIcon(velkard::gui::icon("licence"));
 
     connect(ui->Ok, &QPushButton::clicked, this, &TAbout::OkClick);
     connect(ui->licens, &QPushButton::clicked, this, &TAbout::licensClick);

@@ -4,6 +4,7 @@
 #include "Mainpas.h"
 #include "document/Document.h"
 #include "gui/Cp1252.h"
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
 #include "ui_Execpas.h"
@@ -133,18 +134,13 @@ Texec::Texec(velkard::Application& app, QWidget* parent)
     ui->setupUi(this);
     // Where Times New Roman is not installed, its metric-compatible faces
     // stand in before any other serif face (a style hint would pick a wider
-    // one first); should the text still not fit, it is made smaller.
+    // one first). The face is loaded only when the dialog is first shown.
     QFont serif = ui->Label1->font();
     serif.setFamilies({ QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
         QStringLiteral("Nimbus Roman"), QStringLiteral("Tinos"), QStringLiteral("serif") });
     ui->Label1->setFont(serif);
-    ui->Label1->adjustSize();
-    while (ui->Label1->geometry().right() >= width() && serif.pointSizeF() > 6) {
-        serif.setPointSizeF(serif.pointSizeF() - 0.5);
-        ui->Label1->setFont(serif);
-        ui->Label1->adjustSize();
-    }
-    ui->Label2->adjustSize();
+    ui->exeyes->setIcon(velkard::gui::icon("execute"));
+    ui->done->setIcon(velkard::gui::icon("done"));
 
     for (const char* command : kCommands)
         ui->commands->addItem(QString::fromLatin1(command));
@@ -156,6 +152,31 @@ Texec::Texec(velkard::Application& app, QWidget* parent)
 }
 
 Texec::~Texec() = default;
+
+void Texec::showEvent(QShowEvent* event)
+{
+    velkard::gui::guarded([&] {
+        if (!labelsFitted_) {
+            labelsFitted_ = true;
+            fitLabels();
+        }
+    });
+    DialogBase::showEvent(event);
+}
+
+void Texec::fitLabels()
+{
+    // The labels size to their text; should the serif text not fit the
+    // window, it is made smaller.
+    QFont serif = ui->Label1->font();
+    ui->Label1->adjustSize();
+    while (ui->Label1->geometry().right() >= width() && serif.pointSizeF() > 6) {
+        serif.setPointSizeF(serif.pointSizeF() - 0.5);
+        ui->Label1->setFont(serif);
+        ui->Label1->adjustSize();
+    }
+    ui->Label2->adjustSize();
+}
 
 void Texec::exeyesClick()
 {

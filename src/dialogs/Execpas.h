@@ -24,7 +24,13 @@ public slots:
     void exeyesClick();
     void doneClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitLabels();
+
     velkard::Application& app_;
     std::unique_ptr<Ui::Texec> ui;
+    bool labelsFitted_ = false;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/Licnspas.h"
 
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Licnspas.h"
 
@@ -29,6 +30,7 @@ Tlicense::Tlicense(velkard::Application& app, QWidget* parent)
 {
     ui->setupUi(this);
     ui->Memo1->setPlainText(licensingText());
+    ui->Ok->setIcon(velkard::gui::icon("ok"));
     connect(ui->Ok, &QPushButton::clicked, this, &Tlicense::OkClick);
     finishSetup();
 }

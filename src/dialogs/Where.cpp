@@ -1,8 +1,7 @@
 #include "dialogs/Where.h"
 
+#include "gui/Icons.h"
 #include "ui_Where.h"
-
-#include <QIcon>
 
 Tfind::Tfind(QWidget* parent)
     : DialogBase(parent)
@@ -15,7 +14,7 @@ Tfind::Tfind(QWidget* parent)
     ui->Label1->adjustSize();
     // The label wraps at its width and grows downwards to hold its text.
     ui->Label2->resize(ui->Label2->width(), ui->Label2->heightForWidth(ui->Label2->width()));
-    ui->ok->setIcon(QIcon(QStringLiteral(":/icons/ok.png")));
+    ui->ok->setIcon(velkard::gui::icon("ok"));
     ui->ok->setIconSize(QSize(20, 20));
     connect(ui->ok, &QPushButton::clicked, this, &Tfind::okClick);
     finishSetup(false);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,14 +103,7 @@ QStringList nameFilters(const QString& mask)
     return filters;
 }
 
-QListWidgetItem* addDirectoryItem(
-    QListWidget* list, const QString& text, const QString& path, int depth, QStyle::StandardPixmap icon)
-{
-    auto* item = new QListWidgetItem(QApplication::style()->standardIcon(icon), text, list);
-    item->setData(kPathRole, path);
-    item->setData(kIndentRole, depth);
-    return item;
-}
+constexpr int kOpenRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -159,11 +153,6 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     , filter_(filter)
     , fileName_(fileName)
 {
-    for (const QString& root : userVolumes()) {
-        drives_->addItem(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon), root, root);
-        driveDirectories_.insert(root, root);
-    }
-
     filter_->clear();
     filter_->addItem(QStringLiteral("All files (*.*)"), QStringLiteral("*.*"));
     filter_->addItem(QStringLiteral("Config Files [*.cfg)"), QStringLiteral("*.cfg"));
@@ -185,6 +174,41 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     connect(files_, &QListWidget::itemClicked, this, [this] { guarded([&] { pickFile(); }); });
 
     setDirectory(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+    drives_->installEventFilter(this);
+}
+
+bool FileControls::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == drives_ && event->type() == QEvent::Show && !shown_)
+        guarded([&] { firstShown(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void FileControls::firstShown()
+{
+    shown_ = true;
+    drives_->removeEventFilter(this);
+    QStyle* style = QApplication::style();
+    for (const QString& root : userVolumes()) {
+        drives_->addItem(style->standardIcon(QStyle::SP_DriveHDIcon), root, root);
+        driveDirectories_.insert(root, root);
+    }
+    // Each volume remembers the last directory visited on it, those visited
+    // before the list was filled too.
+    for (const QString& path : std::as_const(visitedBeforeShown_))
+        selectDriveFor(path);
+    visitedBeforeShown_.clear();
+
+    openIcon_ = style->standardIcon(QStyle::SP_DirOpenIcon);
+    closedIcon_ = style->standardIcon(QStyle::SP_DirClosedIcon);
+    for (int i = 0; i < directories_->count(); ++i) {
+        QListWidgetItem* item = directories_->item(i);
+        item->setIcon(item->data(kOpenRole).toBool() ? openIcon_ : closedIcon_);
+    }
+    // The current directory is brought into view with the rows at their
+    // height with pictures.
+    if (QListWidgetItem* current = directories_->currentItem())
+        directories_->scrollToItem(current);
 }
 
 void FileControls::setDirectory(const QString& path)
@@ -247,6 +271,10 @@ void FileControls::pickFile()
 
 void FileControls::selectDriveFor(const QString& path)
 {
+    if (!shown_) {
+        visitedBeforeShown_ << path;
+        return;
+    }
     int best = -1;
     qsizetype bestLength = -1;
     for (int i = 0; i < drives_->count(); ++i) {
@@ -262,26 +290,38 @@ void FileControls::selectDriveFor(const QString& path)
     driveDirectories_.insert(drives_->itemData(best).toString(), path);
 }
 
+QListWidgetItem* FileControls::addDirectoryItem(
+    const QString& text, const QString& path, int depth, bool open)
+{
+    auto* item = new QListWidgetItem(text, directories_);
+    if (shown_)
+        item->setIcon(open ? openIcon_ : closedIcon_);
+    item->setData(kPathRole, path);
+    item->setData(kIndentRole, depth);
+    item->setData(kOpenRole, open);
+    return item;
+}
+
 void FileControls::fillDirectories()
 {
     directories_->clear();
-    QListWidgetItem* current
-        = addDirectoryItem(directories_, QStringLiteral("/"), QStringLiteral("/"), 0, QStyle::SP_DirOpenIcon);
+    QListWidgetItem* current = addDirectoryItem(QStringLiteral("/"), QStringLiteral("/"), 0, true);
     const QStringList parts = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path;
     for (int i = 0; i < parts.size(); ++i) {
         path += QLatin1Char('/') + parts[i];
-        current = addDirectoryItem(directories_, parts[i], path, i + 1, QStyle::SP_DirOpenIcon);
+        current = addDirectoryItem(parts[i], path, i + 1, true);
     }
     const QStringList subdirectories = QDir(directory_)
                                            .entryList(QDir::Dirs | QDir::NoDotAndDotDot,
                                                QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString& name : subdirectories)
-        addDirectoryItem(
-            directories_, name, joinPath(directory_, name), int(parts.size()) + 1, QStyle::SP_DirClosedIcon);
+        addDirectoryItem(name, joinPath(directory_, name), int(parts.size()) + 1, false);
 
     directories_->setCurrentItem(current);
-    directories_->scrollToItem(current);
+    // Before the first show the view is laid out then, pictures and all.
+    if (shown_)
+        directories_->scrollToItem(current);
     directoryLabel_->setText(directory_);
 }
 

@@ -7,6 +7,7 @@
 //                                    file-type list --(new mask?)--^
 #pragma once
 
+#include <QIcon>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -39,7 +40,9 @@ class FileControls : public QObject
 public:
     // Binds the controls and fills them for startDirectory (the process's
     // current directory when empty). The file-type list gets its two
-    // entries; the file list starts with the mask "*.cfg".
+    // entries; the file list starts with the mask "*.cfg". The drive list
+    // and the lists' pictures are filled when the controls are first shown:
+    // reading the mounted volumes and the icon theme costs start-up time.
     FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
         QComboBox* filter, QLineEdit* fileName, QObject* parent, const QString& startDirectory = QString());
 
@@ -53,7 +56,11 @@ public:
     // Sets the file list's mask; a different text refills the list.
     void setMask(const QString& mask);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void firstShown();
     void chooseDrive(int index);
     void chooseFilter(int index);
     void activateDirectory(QListWidgetItem* item);
@@ -61,6 +68,7 @@ private:
     void fillDirectories();
     void fillFiles();
     void selectDriveFor(const QString& path);
+    QListWidgetItem* addDirectoryItem(const QString& text, const QString& path, int depth, bool open);
 
     QComboBox* drives_;
     QListWidget* directories_;
@@ -74,6 +82,11 @@ private:
     QString mask_ = QStringLiteral("*.cfg");
     QMap<QString, QString> driveDirectories_; // volume root -> its current directory
     bool filling_ = false;
+
+    bool shown_ = false;
+    QStringList visitedBeforeShown_; // directories to replay into the drive list
+    QIcon openIcon_; // the directory list's pictures, once shown
+    QIcon closedIcon_;
 };
 
 } // namespace velkard::gui

@@ -5,6 +5,7 @@
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Licnspas.h"
 #include "document/DataFiles.h"
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 
 #include <QAction>
@@ -218,9 +219,12 @@ void TestAbout::licensingTextFitsTheMemo()
 
 void TestAbout::namedPicturesLoad()
 {
-    // Every picture that a form or the code names by resource path: a
-    // broken path shows only as a missing picture at run time.
-    static const QRegularExpression path(QStringLiteral(R"(:/icons/[A-Za-z0-9_@.\-]+)"));
+    // Every picture that a form names by resource path or the code by
+    // icon("name"), and the toolbar's table by name alone: a broken name
+    // shows only as a missing picture at run time.
+    static const QRegularExpression path(QStringLiteral(R"(:/icons/([A-Za-z0-9_@.\-]+)\.png)"));
+    static const QRegularExpression call(QStringLiteral(R"re(\bicon\("([A-Za-z0-9_@.\-]+)"\))re"));
+    static const QRegularExpression row(QStringLiteral(R"re(\{ ui->\w+, "([A-Za-z0-9_@.\-]+)")re"));
     QSet<QString> named;
     QDirIterator it(sourceDir() + QStringLiteral("/src"), { QStringLiteral("*.cpp"), QStringLiteral("*.ui") },
         QDir::Files, QDirIterator::Subdirectories);
@@ -228,19 +232,25 @@ void TestAbout::namedPicturesLoad()
         QFile file(it.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        for (const auto& match : path.globalMatch(text))
-            named.insert(match.captured());
+        for (const QRegularExpression* pattern : { &path, &call, &row })
+            for (const auto& match : pattern->globalMatch(text))
+                named.insert(match.captured(1));
     }
     // The pictures the windows use, whether or not their code is in yet.
     for (const char* name :
         { "new", "open", "save", "print", "about", "exit", "commit", "sequence-start", "sequence-stop",
             "commit-changes", "exec-commands", "execute", "done", "ok", "licence", "velkard" })
-        named.insert(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+        named.insert(QLatin1String(name));
 
     for (const QString& name : std::as_const(named)) {
-        QVERIFY2(!QPixmap(name).isNull(), qPrintable(name));
-        QVERIFY2(!QIcon(name).pixmap(QSize(20, 20)).isNull(), qPrintable(name));
+        const QString file = QStringLiteral(":/icons/%1.png").arg(name);
+        QVERIFY2(!QPixmap(file).isNull(), qPrintable(file));
+        const QIcon icon = velkard::gui::icon(name.toLatin1().constData());
+        QVERIFY2(!icon.isNull(), qPrintable(name));
+        // The same picture as QIcon(path) gives, at the size the buttons ask.
+        QCOMPARE(icon.pixmap(QSize(20, 20)).toImage(), QIcon(file).pixmap(QSize(20, 20)).toImage());
     }
+    QVERIFY(velkard::gui::icon("no-such-picture").isNull());
 }
 
 void TestAbout::everyPictureHasItsDoubleSize()

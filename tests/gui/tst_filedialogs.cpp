@@ -513,6 +513,8 @@ void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
 void FileDialogsTest::eachDriveKeepsItsDirectory()
 {
     const QString home = QDir::homePath();
+    // The drive list is filled when the dialog is first shown.
+    app_->save->showDialog();
     auto* drives = control<QComboBox>(app_->save, "DriveComboBox1");
     QCOMPARE(drives->itemData(0).toString(), QStringLiteral("/"));
     const int homeIndex = drives->findData(home);

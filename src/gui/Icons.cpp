@@ -1,0 +1,38 @@
+#include "gui/Icons.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
+
+namespace velkard::gui {
+namespace {
+
+QPixmap readPng(const QString& path, qreal devicePixelRatio)
+{
+    QImageReader reader(path, "png");
+    // Only the named format: no plugin is asked whether it reads the file.
+    reader.setAutoDetectImageFormat(false);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon icon(const char* name)
+{
+    const QString base = QStringLiteral(":/icons/") + QLatin1String(name);
+    QIcon result;
+    for (const auto& [suffix, ratio] : { std::pair { ".png", 1.0 }, std::pair { "@2x.png", 2.0 } }) {
+        // As with QIcon(path), the @2x picture is added only where a screen
+        // is scaled; elsewhere the window icon would offer it as well.
+        if (ratio > 1.0 && !(qApp->devicePixelRatio() > 1.0))
+            break;
+        const QPixmap pixmap = readPng(base + QLatin1String(suffix), ratio);
+        if (!pixmap.isNull())
+            result.addPixmap(pixmap);
+    }
+    return result;
+}
+
+} // namespace velkard::gui

@@ -1,0 +1,15 @@
+// The program's pictures from its resources.
+#pragma once
+
+#include <QIcon>
+
+namespace velkard::gui {
+
+// The picture :/icons/<name>.png, with its double-size twin <name>@2x.png
+// where a screen is scaled, as QIcon(path) would give it. Both are read with
+// the built-in PNG reader: QIcon(path) would have Qt load every image format
+// plugin to find one that claims the file. A null icon when the picture is
+// missing.
+QIcon icon(const char* name);
+
+} // namespace velkard::gui

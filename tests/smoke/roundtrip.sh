@@ -5,37 +5,11 @@
 #   bash roundtrip.sh <velkard-binary> <build-dir> <source-dir>
 set -euo pipefail
 
-if [ -z "${VELKARD_ROUNDTRIP_DISPLAY:-}" ]; then
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
-    env VELKARD_ROUNDTRIP_DISPLAY=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/common.bash"
+on_own_display "$@"
 
 binary=$(readlink -f "$1")
 work=$(mktemp -d)
-pid=
-cleanup() {
-  local status=$?
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-
-fail() { echo "roundtrip: $*" >&2; exit 1; }
-
-# Runs the command until it succeeds, at most about five seconds.
-poll() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
 title_is() { [ "$(xdotool getwindowname "$main")" = "$1" ]; }
 
 # Clicks at x, y inside the client area of window $1.

@@ -5,42 +5,17 @@
 #   bash startup.sh <velkard-binary> <build-dir> <source-dir>
 set -euo pipefail
 
-if [ -z "${VELKARD_STARTUP_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    env VELKARD_STARTUP_DISPLAY=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/common.bash"
+on_own_display "$@"
 
 binary=$(readlink -f "$1")
 shot="$2/smoke-startup.png"
-pid=
-cleanup() {
-  local status=$?
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  exit "$status"
-}
-trap cleanup EXIT
-
-fail() { echo "startup: $*" >&2; exit 1; }
-
-# Runs the command until it succeeds, at most about five seconds.
-poll() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
 
 "$binary" &
 pid=$!
 
-poll visible_window "Velkard - New File" || fail "no window titled 'Velkard - New File'"
-main=$(visible_window "Velkard - New File")
+poll visible_window "^Velkard - New File$" || fail "no window titled 'Velkard - New File'"
+main=$(visible_window "^Velkard - New File$")
 
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = 516 ] && [ "$HEIGHT" = 366 ] || fail "window is ${WIDTH}x${HEIGHT}, not 516x366"

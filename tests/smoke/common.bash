@@ -1,0 +1,40 @@
+# Shared by the real-window tests (sourced, not a test of its own).
+#   source "$(dirname "$0")/common.bash"; on_own_display "$@"
+
+# Runs the calling script again on an Xvfb display of its own. The display
+# number starts at a random place, so tests run in parallel do not race for
+# the same one.
+on_own_display() {
+  if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+      env VELKARD_OWN_DISPLAY=1 bash "$0" "$@"
+  fi
+}
+
+# The program started by the script, ended on exit whatever happens.
+pid=
+work=
+cleanup() {
+  local status=$?
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  [ -z "$work" ] || rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+fail() { echo "$(basename "$0" .sh): $*" >&2; exit 1; }
+
+# Runs the command until it succeeds, at most about five seconds.
+poll() {
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# The first visible window whose name matches the pattern.
+visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }

@@ -78,20 +78,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-const std::string& scratchFile()
-{
-    static const std::string path = [] {
-        std::string dir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = dir + "/velkard-fuzz-docops-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static const std::string root = pattern;
-        std::atexit([] { std::filesystem::remove_all(root); });
-        return pattern + "/out.cfg";
-    }();
-    return path;
-}
-
 void agree(const std::optional<std::string>& got, const std::optional<std::string>& expected, const char* op)
 {
     if (got != expected) {
@@ -141,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             break;
         case 5: { // save, then load the file into a second document
-            doc.save(scratchFile());
+            doc.save(reference::scratchFile("docops"));
             velkard::Document loaded;
-            loaded.load(scratchFile());
+            loaded.load(reference::scratchFile("docops"));
             reference::expectSame(loaded, model, "save and load");
             break;
         }

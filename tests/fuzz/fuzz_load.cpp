@@ -7,29 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
-
-namespace {
-
-// One scratch file for the whole run, in memory where the system has it.
-const std::string& scratchFile()
-{
-    static const std::string path = [] {
-        std::string dir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = dir + "/velkard-fuzz-load-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static const std::string root = pattern;
-        std::atexit([] { std::filesystem::remove_all(root); });
-        return pattern + "/out.cfg";
-    }();
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -52,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error)
         return 0;
 
-    doc.save(scratchFile());
+    doc.save(reference::scratchFile("load"));
     velkard::Document again;
-    again.load(scratchFile());
+    again.load(reference::scratchFile("load"));
     reference::expectSame(again, model, "load of the saved file");
     return 0;
 }

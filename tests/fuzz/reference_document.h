@@ -7,12 +7,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace reference {
+
+// One scratch file for the whole run, in memory where the system has it;
+// its directory goes when the run ends.
+inline const std::string& scratchFile(const char* target)
+{
+    static const std::string path = [target] {
+        std::string dir = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = dir + "/velkard-fuzz-" + target + "-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        static const std::string root = pattern;
+        std::atexit([] { std::filesystem::remove_all(root); });
+        return pattern + "/out.cfg";
+    }();
+    return path;
+}
 
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kMaxText = 32758;

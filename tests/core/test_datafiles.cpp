@@ -1,4 +1,5 @@
 // Where the data files are looked for, and the shipped files themselves.
+#include "FileTestSupport.h"
 #include "document/DataFiles.h"
 #include "document/Document.h"
 
@@ -15,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using filetest::readFile;
 
 // Sets environment variables for one test and puts the old values back.
 class Environment
@@ -118,12 +121,6 @@ TEST(DataFiles, FirstDirectoryWithTheTemplateWins)
         EXPECT_EQ(velkard::findDataDir(bin), c.found);
     }
     fs::remove_all(root);
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 const fs::path kSourceData = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data";

@@ -1,5 +1,6 @@
 // The document's operations on text in memory: reading, set line, append,
 // the 255-character cut, the cleaning of line-end bytes and the size cap.
+#include "FileTestSupport.h"
 #include "document/Document.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ using velkard::Document;
 using velkard::kMaxTextSize;
 
 namespace {
+
+using filetest::expectErrorText;
 
 using namespace std::string_literals;
 
@@ -41,16 +44,6 @@ void expectConsistent(const Document& doc)
     EXPECT_EQ(doc.endsWithLineEnd(), doc.text().ends_with("\r\n"));
 }
 
-void expectErrorText(const std::function<void()>& action, const std::string& text)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected \"" << text << '"';
-    } catch (const velkard::Error& e) {
-        EXPECT_EQ(e.what(), text);
-    }
-}
-
 struct LoadCase
 {
     const char* name;
@@ -60,7 +53,10 @@ struct LoadCase
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const LoadCase kLoadCases[] = {
     { "empty", "", "", {} },
@@ -126,7 +122,10 @@ struct EditCase
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 constexpr int kAppend = -99;
 

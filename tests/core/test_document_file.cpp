@@ -1,5 +1,6 @@
 // The document's file form on disk: what a load accepts and refuses, byte
 // exact round trips, and how save treats its target.
+#include "FileTestSupport.h"
 #include "document/Document.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ using velkard::kMaxTextSize;
 
 namespace {
 
+using filetest::expectErrorText;
+using filetest::readFile;
+using filetest::writeFile;
+
 using namespace std::string_literals;
 
 class TempDir
@@ -39,40 +44,11 @@ public:
     const fs::path& path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     // Names in the directory, to catch temporary files left behind.
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    std::vector<std::string> names() const { return filetest::namesIn(path_); }
 
 private:
     fs::path path_;
 };
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-void expectErrorText(const std::function<void()>& action, const std::string& text)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected \"" << text << '"';
-    } catch (const velkard::Error& e) {
-        EXPECT_EQ(e.what(), text);
-    }
-}
 
 std::string textOfSize(std::size_t size)
 {

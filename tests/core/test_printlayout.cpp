@@ -88,7 +88,10 @@ struct LayoutCase
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // A page 100 pixels high takes printed lines at y = 0, 12, ..., 72: after
 // the one at 72 the next would begin at 84, within 2 * 12 of the bottom.

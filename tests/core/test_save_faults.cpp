@@ -1,5 +1,6 @@
 // Save under faults: a full disk, a read-only file system, and a saving
 // process killed at random moments. The old file must survive each intact.
+#include "FileTestSupport.h"
 #include "document/Document.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,8 @@ using velkard::Document;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using filetest::namesIn;
+using filetest::readFile;
 
 Document documentOf(std::size_t lines, char fill)
 {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -186,7 +187,12 @@ void Document::save(const std::string& fileName) const
         throw cannotCreate(); // a file the user may not write stays as it is
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
 
-    std::string pattern = dir + "/." + base + ".XXXXXX";
+    // The temporary file is named after the target, shortened so that a
+    // target name of up to the system's limit still leaves room for ".",
+    // the suffix and its dot.
+    constexpr std::size_t kNameMax = 255;
+    constexpr std::size_t kExtra = std::string_view("..XXXXXX").size();
+    std::string pattern = dir + "/." + base.substr(0, kNameMax - kExtra) + ".XXXXXX";
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throw cannotCreate();

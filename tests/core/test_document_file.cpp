@@ -182,6 +182,21 @@ TEST(DocumentFile, SaveReplacesTheOldTextWhole)
     EXPECT_EQ(dir.names(), std::vector<std::string> { "x.cfg" });
 }
 
+TEST(DocumentFile, SaveTakesNamesUpToTheSystemLimit)
+{
+    // The temporary file beside the target must not need a longer name.
+    TempDir dir;
+    for (std::size_t length : { 247, 248, 255 }) {
+        SCOPED_TRACE(length);
+        const std::string target = dir / std::string(length, 'n');
+        original().save(target); // a new file
+        original().save(target); // over the old one
+        EXPECT_EQ(readFile(target), original().text());
+        fs::remove(target);
+    }
+    EXPECT_TRUE(dir.names().empty());
+}
+
 TEST(DocumentFile, SaveKeepsPermissionsAndGivesNewFilesTheUmask)
 {
     TempDir dir;

@@ -127,13 +127,24 @@ void selectRow(QListWidget* list, int row)
     list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
+// A radio item that, like a row of a radio group, takes a click anywhere on
+// its row, not only on its dot and name.
+class RowRadioButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 void fillColourGroup(QWidget* box, QButtonGroup* group)
 {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(0);
     for (int i = 0; i < int(kColours.size()); ++i) {
-        auto* button = new QRadioButton(QString::fromLatin1(kColours[i].name), box);
+        auto* button = new RowRadioButton(QString::fromLatin1(kColours[i].name), box);
         button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
         button->setIcon(swatch(kColours[i].swatch));
         button->setIconSize(QSize(12, 12));
@@ -167,6 +178,11 @@ void Tmain::setupPages()
         ui->othrkey->addItem(latin1(key));
     ui->othrkey->setCurrentIndex(0);
     ui->othrkey->setInsertPolicy(QComboBox::NoInsert);
+    // Key names pass through as typed: no completion from the list ("m"
+    // must not become "mouse1").
+    ui->othrkey->setCompleter(nullptr);
+    // Descriptions are data, shown as they stand, never as markup.
+    ui->arg->setTextFormat(Qt::PlainText);
 
     QFont comic = ui->execcmmands->font();
     comic.setStyleHint(QFont::SansSerif);

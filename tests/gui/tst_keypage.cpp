@@ -105,6 +105,11 @@ void KeyPageTest::singleBinding_data()
                             << "mouse1" << 13 << false << "mouse1 +attack";
     QTest::newRow("Mouse1 takes BIND") << ""
                                        << "Mouse1" << 13 << false << "BIND Mouse1 +attack";
+    // What is typed is the key, not a listed name it starts with.
+    QTest::newRow("prefix of mouse1") << ""
+                                      << "m" << 0 << false << "BIND m +forward";
+    QTest::newRow("prefix of k_shift") << ""
+                                       << "k" << 0 << false << "BIND k +forward";
     QTest::newRow("semicolon key") << ";"
                                    << "k_shift" << 11 << false << "BIND SEMICOLON +jump";
 }
@@ -117,6 +122,11 @@ void KeyPageTest::singleBinding()
     QFETCH(bool, off);
     QFETCH(QString, line);
     auto* combo = w<QComboBox>("othrkey");
+    // Typed into the focused field, as a user does: only then would a
+    // completer step in.
+    main_->activateWindow();
+    combo->lineEdit()->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }));
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), othrkey);
     QTest::keyClicks(w<QLineEdit>("key"), key);

@@ -113,13 +113,15 @@ void PagesTest::lineEndsInAFieldNeverSplitTheSlot()
 void PagesTest::colourClickRebuildsSlotFromBothGroups()
 {
     showPage(1);
-    auto click = [this](const char* name) {
+    auto click = [this](const char* name, bool rowEnd = false) {
         auto* button = child<QRadioButton>(main_, name);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        const int x = rowEnd ? button->width() - 4 : 8;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(x, button->height() / 2));
     };
     click("Pant6");
     QCOMPARE(main_->temp.line(49), std::string("color 0 6"));
-    click("Shirt4");
+    // A click anywhere on an item's row picks it, as in a radio group.
+    click("Shirt4", true);
     QCOMPARE(main_->temp.line(49), std::string("color 4 6"));
     click("Shirt12");
     QCOMPARE(main_->temp.line(49), std::string("color 12 6"));
@@ -155,6 +157,7 @@ void PagesTest::variableClickShowsDescription_data()
     QTest::newRow("described") << 0 << "description 0";
     QTest::newRow("question mark") << 3 << "Unknown Purpose";
     QTest::newRow("blank and question mark") << 4 << " ?";
+    QTest::newRow("markup shown as it stands") << 5 << "<b>bold</b> &amp;";
     QTest::newRow("last") << 46 << "description 46";
 }
 
@@ -170,8 +173,15 @@ void PagesTest::variableClickShowsDescription()
     clickItem(variable, row);
     auto* arg = child<QLabel>(main_, "arg");
     QCOMPARE(arg->text(), shown);
+    QCOMPARE(arg->textFormat(), Qt::PlainText);
     QCOMPARE(arg->width(), 160);
     QTRY_VERIFY(child<QLineEdit>(main_, "val")->hasFocus());
+
+    // Ctrl+click on the selected item keeps it selected.
+    QTest::mouseClick(variable->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        variable->visualItemRect(variable->item(row)).center());
+    QCOMPARE(variable->selectedItems().size(), 1);
+    QCOMPARE(arg->text(), shown);
 }
 
 void PagesTest::commitWritesTemplateHeadAndValue()

@@ -25,6 +25,7 @@ DataDir::DataDir()
         heads << QStringLiteral("head%1").arg(i);
         descriptions << (i == 3 ? QStringLiteral("?")
                 : i == 4        ? QStringLiteral(" ?")
+                : i == 5        ? QStringLiteral("<b>bold</b> &amp;")
                                 : QStringLiteral("description %1").arg(i));
     }
     heads << QStringLiteral("name player") << QStringLiteral("hostname UNNAMED")

@@ -187,9 +187,12 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::ContextMenu) {
         // A control's own menu would follow the right press; the pop-up
-        // menu has already opened instead.
-        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
-            return true;
+        // menu has already opened instead. The keyboard's menu key opens
+        // the pop-up menu too, never a control's own.
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() != QContextMenuEvent::Mouse)
+            PopupMenu1->popup(menu->globalPos());
+        return true;
     }
     return false;
 }

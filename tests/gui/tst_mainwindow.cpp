@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -278,6 +279,16 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
 
     QTest::mouseClick(child<QWidget>(main_, "Panel1"), Qt::RightButton);
     QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+
+    // The keyboard's menu key over a field opens it too, not the field's
+    // own menu with its shortcuts.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), name->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(name, &key);
+    QTRY_VERIFY(menu->isVisible());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(top) && top != menu)
+            QVERIFY(!top->isVisible());
     menu->hide();
 
     child<QAction>(menu, "About1")->trigger();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,14 +67,16 @@ Document original()
     return doc;
 }
 
-TEST(DocumentFile, RoundTripIsByteExact)
+TEST(DocumentFile, SavesWhatItLoadedWithCrLfLineEnds)
 {
     // Every file that loads, holds no NUL and uses CR LF throughout is
-    // saved back unchanged.
+    // saved back unchanged; any other line end is saved as CR LF, and a NUL
+    // ends what is read.
     struct Case
     {
         const char* what;
         std::string bytes;
+        std::optional<std::string> saved; // none: the same bytes
     };
     const Case cases[] = {
         { "empty", "" },
@@ -83,28 +86,6 @@ TEST(DocumentFile, RoundTripIsByteExact)
         { "300-character line", std::string(300, 'L') + "\r\nnext\r\n" },
         { "high bytes", "name \x80\xc4\xe9\xff\r\n" },
         { "at the limit", textOfSize(kMaxTextSize) },
-    };
-    TempDir dir;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile(dir / "in.cfg", c.bytes);
-        Document doc;
-        doc.load(dir / "in.cfg");
-        doc.save(dir / "out.cfg");
-        EXPECT_EQ(readFile(dir / "out.cfg"), c.bytes);
-        EXPECT_EQ(doc.text(), c.bytes);
-    }
-}
-
-TEST(DocumentFile, LoadTurnsEveryLineEndIntoCrLf)
-{
-    struct Case
-    {
-        const char* what;
-        std::string bytes;
-        std::string saved;
-    };
-    const Case cases[] = {
         { "lone LF", "a\nb\n", "a\r\nb\r\n" },
         { "lone CR", "a\rb\r", "a\r\nb\r\n" },
         { "mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd" },
@@ -113,11 +94,13 @@ TEST(DocumentFile, LoadTurnsEveryLineEndIntoCrLf)
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string& saved = c.saved ? *c.saved : c.bytes;
         writeFile(dir / "in.cfg", c.bytes);
         Document doc;
         doc.load(dir / "in.cfg");
         doc.save(dir / "out.cfg");
-        EXPECT_EQ(readFile(dir / "out.cfg"), c.saved);
+        EXPECT_EQ(readFile(dir / "out.cfg"), saved);
+        EXPECT_EQ(doc.text(), saved);
     }
 }
 

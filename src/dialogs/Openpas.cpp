@@ -6,8 +6,6 @@
 #include "gui/MessageBoxes.h"
 #include "ui_Openpas.h"
 
-#include <QFile>
-
 Topen::Topen(velkard::Application& app, QWidget* parent)
     : DialogBase(parent)
     , app_(app)
@@ -37,13 +35,11 @@ void Topen::OpenClick()
     velkard::gui::guarded([&] {
         bool loaded = false;
         try {
-            const QString name = ui->fnam->text();
             // A wildcard or a directory in the typed name is refused before
             // any file is touched, so the name never reaches outside the
             // chosen directory.
-            if (velkard::gui::isPlainFileName(name)) {
-                const QString path = velkard::gui::joinPath(controls_->directory(), name);
-                app_.main->temp.load(QFile::encodeName(path).toStdString());
+            if (const auto path = controls_->chosenFile()) {
+                app_.main->temp.load(*path);
                 loaded = true;
             }
         } catch (const std::exception&) { }

@@ -7,8 +7,6 @@
 #include "gui/MessageBoxes.h"
 #include "ui_Savepas.h"
 
-#include <QFile>
-
 Tsave::Tsave(velkard::Application& app, QWidget* parent)
     : DialogBase(parent)
     , app_(app)
@@ -29,16 +27,14 @@ void Tsave::SaveClick()
     velkard::gui::guarded([&] {
         bool saved = false;
         try {
-            const QString name = ui->fnam->text();
             // As in the open dialog: no wildcard and no directory of its own.
-            if (velkard::gui::isPlainFileName(name)) {
-                const QString path = velkard::gui::joinPath(controls_->directory(), name);
+            if (const auto path = controls_->chosenFile()) {
                 // The document's save is atomic: a failed save leaves the
                 // file that was there as it was.
-                app_.main->temp.save(QFile::encodeName(path).toStdString());
+                app_.main->temp.save(*path);
                 // The open dialog's field records the current file name;
                 // it changes only once the file is written.
-                app_.open->setFileName(name);
+                app_.open->setFileName(ui->fnam->text());
                 saved = true;
             }
         } catch (const std::exception&) { }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,14 @@ void FileControls::setDirectory(const QString& path)
         filesDirectory_ = directory_;
         fillFiles();
     }
+}
+
+std::optional<std::string> FileControls::chosenFile() const
+{
+    const QString name = fileName_->text();
+    if (!isPlainFileName(name))
+        return std::nullopt;
+    return QFile::encodeName(joinPath(directory_, name)).toStdString();
 }
 
 void FileControls::setMask(const QString& mask)

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -55,6 +57,11 @@ public:
     QString mask() const { return mask_; }
     // Sets the file list's mask; a different text refills the list.
     void setMask(const QString& mask);
+
+    // The file that the file-name field names in the current directory, as
+    // the file system spells its path; nothing when the field holds no
+    // plain file name, so that no file is touched.
+    std::optional<std::string> chosenFile() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

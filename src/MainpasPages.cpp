@@ -8,6 +8,7 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
+#include "rules/Tables.h"
 #include "ui_Mainpas.h"
 
 #include <QButtonGroup>
@@ -16,7 +17,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <array>
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
@@ -25,94 +25,14 @@ namespace rules = velkard::rules;
 
 namespace {
 
-struct Colour
-{
-    const char* name; // the item's text; the index is the colour number
-    QRgb swatch; // a square of this colour is shown beside the name
-};
-
-// Same names, same swatch: "Light Brown" and "Purple" each appear twice.
-constexpr std::array<Colour, 13> kColours = { {
-    { "White", qRgb(235, 235, 235) },
-    { "Brown", qRgb(139, 90, 43) },
-    { "Light Blue Green", qRgb(120, 190, 180) },
-    { "Green/Brown", qRgb(110, 110, 40) },
-    { "Maroon", qRgb(128, 24, 32) },
-    { "Light Brown", qRgb(196, 150, 95) },
-    { "Pink", qRgb(240, 160, 180) },
-    { "Light Brown", qRgb(196, 150, 95) },
-    { "Purple", qRgb(120, 50, 140) },
-    { "Purple", qRgb(120, 50, 140) },
-    { "Gray Brown", qRgb(135, 120, 100) },
-    { "Hunter Green", qRgb(45, 95, 55) },
-    { "Yellow/Brown", qRgb(190, 160, 40) },
-} };
-
-// The items of the variable list; the index is the slot. Display text
-// only: the line's head comes from the template list.
-constexpr std::array<const char*, velkard::kVariableCount> kVariables = {
-    "cl_angelspeedkey",
-    "cl_backspeed",
-    "cl_bob",
-    "cl_bobcycle",
-    "cl_bobup ",
-    "cl_forwardspeed",
-    "cl_movespeedkey",
-    "cl_nolerp",
-    "cl_pitchcenterspeed",
-    "cl_pitchdriftspeed",
-    "cl_pitchspeed",
-    "cl_rollangle",
-    "cl_rollspeed",
-    "cl_sidespeed",
-    "cl_ticrate",
-    "cl_upspeed",
-    "cl_yawspeed",
-    "host_framerate",
-    "host_linerefresh",
-    "net_messagetimeout",
-    "net_nakgracetime",
-    "net_packettimeout",
-    "scr_colorcon",
-    "scr_conspeed",
-    "scr_ofsx",
-    "scr_ofsy",
-    "scr_ofsz",
-    "scr_xparcon",
-    "sfx_asynch",
-    "snd_timing",
-    "sv_accelerate",
-    "sv_aim",
-    "sv_friction",
-    "sv_gravity",
-    "sv_idealpitchscale",
-    "sv_maxspeed",
-    "sv_nostep ",
-    "sv_stopspeed",
-    "sys_nostdout",
-    "sys_ticrate",
-    "v_kickpitch",
-    "v_kickroll",
-    "v_kicktime",
-    "vid_mode",
-    "vid_nummodes",
-    "vid_testmode",
-    "vid_wait",
-};
-
-QPixmap swatch(QRgb colour)
+QPixmap swatch(std::uint32_t rgb)
 {
     QPixmap pixmap(12, 12);
-    pixmap.fill(QColor(colour));
+    pixmap.fill(QColor(QRgb(rgb)));
     QPainter painter(&pixmap);
     painter.setPen(QColor(64, 64, 64));
     painter.drawRect(0, 0, 11, 11);
     return pixmap;
-}
-
-QString latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The selected row of a single-selection list, -1 when none is selected.
@@ -143,10 +63,11 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(0);
-    for (int i = 0; i < int(kColours.size()); ++i) {
-        auto* button = new RowRadioButton(QString::fromLatin1(kColours[i].name), box);
+    for (int i = 0; i < int(rules::kColours.size()); ++i) {
+        const rules::Colour& colour = rules::kColours[std::size_t(i)];
+        auto* button = new RowRadioButton(fromCp1252(colour.name), box);
         button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
-        button->setIcon(swatch(kColours[i].swatch));
+        button->setIcon(swatch(colour.swatch));
         button->setIconSize(QSize(12, 12));
         layout->addWidget(button);
         group->addButton(button, i);
@@ -163,19 +84,19 @@ void Tmain::setupPages()
     fillColourGroup(ui->Shirt, shirtGroup_);
     fillColourGroup(ui->Pant, pantGroup_);
 
-    for (const char* item : kVariables)
-        ui->variable->addItem(QString::fromLatin1(item));
+    for (std::string_view item : rules::kVariables)
+        ui->variable->addItem(fromCp1252(item));
 
     QFont arial = ui->mvmnt->font();
     arial.setStyleHint(QFont::SansSerif);
     ui->mvmnt->setFont(arial);
     ui->mvmnt->setUniformItemSizes(true);
     for (const rules::Movement& movement : rules::kMovements) {
-        auto* item = new QListWidgetItem(latin1(movement.item), ui->mvmnt);
+        auto* item = new QListWidgetItem(fromCp1252(movement.item), ui->mvmnt);
         item->setSizeHint(QSize(0, 14));
     }
     for (std::string_view key : rules::kNamedKeys)
-        ui->othrkey->addItem(latin1(key));
+        ui->othrkey->addItem(fromCp1252(key));
     ui->othrkey->setCurrentIndex(0);
     ui->othrkey->setInsertPolicy(QComboBox::NoInsert);
     // Key names pass through as typed: no completion from the list ("m"

@@ -7,124 +7,8 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
+#include "rules/Tables.h"
 #include "ui_Execpas.h"
-
-#include <iterator>
-
-namespace {
-
-// The console commands offered, in this order (not sorted: the renderer and
-// network names follow "YES"). They are written to the document as they
-// stand, "NET_SPEEDS " with its trailing blank.
-constexpr const char* kCommands[] = {
-    "ALIAS",
-    "BF",
-    "CLEAR",
-    "CMD",
-    "COM1",
-    "COM2",
-    "CONNECT",
-    "DECIMATE_SFX",
-    "DECIMATE_SFX_SPEED",
-    "DECIMATE_SFX_WIDTH",
-    "DISCONNECT",
-    "ECHO",
-    "EDICT",
-    "EDICTCOUNT",
-    "EDICTS",
-    "EXEC",
-    "FLY",
-    "FOV",
-    "FRAGLIMIT",
-    "GOD",
-    "GRABNEXTSND",
-    "HOSTNAME",
-    "IMPULSE0",
-    "IMPULSE1",
-    "IMPULSE2",
-    "IMPULSE3",
-    "IMPULSE4",
-    "IMPULSE5",
-    "IMPULSE6",
-    "IMPULSE7",
-    "IMPULSE8",
-    "IMPULSE9",
-    "KILL",
-    "KILLSERVER",
-    "LOOKSPRING",
-    "MAP",
-    "MESSAGEMODE",
-    "MOUSE1",
-    "MOUSE2",
-    "MOUSE3",
-    "NAME",
-    "NO",
-    "NOCLIP",
-    "NOSOUND",
-    "NOTARGET",
-    "NUMCHANNELS",
-    "PAUSABLE",
-    "PAUSE",
-    "PLAY",
-    "PLAYVOL",
-    "POINTFILE",
-    "PROFILE",
-    "PROGRESTART",
-    "QUIT",
-    "RECORD",
-    "RESTART",
-    "RMSR",
-    "SAVESND",
-    "SAY",
-    "SBINFO",
-    "SCREENSHOT",
-    "SENSITIVITY",
-    "SIZEDOWN",
-    "SIZEUP",
-    "SLIST",
-    "SOUND",
-    "SOUNDINFO",
-    "SOUNDLIST",
-    "SPAWN",
-    "STATUS",
-    "STOPSOUND",
-    "STUFFCMDS",
-    "TEAMPLAY",
-    "TEMP1",
-    "TIMELIMIT",
-    "TIMEREFRESH",
-    "TOGGLECONSOLE",
-    "VERSION",
-    "VIEWSIZE",
-    "YES",
-    "D_ADRAWFLAT",
-    "HOST_SPEEDS",
-    "NET_STATS",
-    "NET_SPEEDS ",
-    "R_ALIASSTATS",
-    "R_CLEARCOLOR",
-    "R_CSHIFT",
-    "R_DMABUF",
-    "R_DRAWENTITIES",
-    "R_DRAWFLAT",
-    "R_DRAWORDER",
-    "R_DSPEEDS",
-    "R_EDGECOUNT",
-    "R_FULLBRIGHT",
-    "R_GRAPHHEIGHT",
-    "R_SHOWPOLYS",
-    "R_SHOWVERTS",
-    "R_SPEEDS",
-    "R_TIMEGRAPH",
-    "R_WAVE",
-    "SCR_SHOWCACHETHRASH",
-    "VID_DESCRIBECURRENTMODE",
-    "VID_DESCRIBEMODE",
-    "VID_DESCRIBEMODES",
-};
-static_assert(std::size(kCommands) == 104);
-
-} // namespace
 
 Texec::Texec(velkard::Application& app, QWidget* parent)
     : DialogBase(parent)
@@ -142,8 +26,8 @@ Texec::Texec(velkard::Application& app, QWidget* parent)
     ui->exeyes->setIcon(velkard::gui::icon("execute"));
     ui->done->setIcon(velkard::gui::icon("done"));
 
-    for (const char* command : kCommands)
-        ui->commands->addItem(QString::fromLatin1(command));
+    for (std::string_view command : velkard::rules::kCommands)
+        ui->commands->addItem(velkard::gui::fromCp1252(command));
     ui->commands->setSelectionMode(QAbstractItemView::SingleSelection);
 
     connect(ui->exeyes, &QPushButton::clicked, this, &Texec::exeyesClick);

@@ -5,62 +5,6 @@
 
 namespace velkard::rules {
 
-// Signed actions carry "+" or "-" before the word; the plain commands' words
-// begin with a blank of their own, kept inside the line and the sequence.
-const std::array<Movement, kMovementCount> kMovements = { {
-    { "Move Forwards", "forward", "forward;", true },
-    { "Move Backwards", "backward", "backward;", true },
-    { "Move Left", "left", "left;", true },
-    { "Move Right", "right", "right;", true },
-    { "Strafe", "strafe", "strafe;", true },
-    { "Strafe Right", "moveright", "moveright;", true },
-    { "Strafe Left", "moveleft", "moveleft;", true },
-    { "Look Down", "lookdown", "lookdown;", true },
-    { "Look Up", "lookup", "lookup;", true },
-    { "Freelook Mode", "look", "look;", true },
-    { "Run", "speed", "speed;", true },
-    { "Jump", "jump", "jump;", true },
-    { "Bounce", "moveup", "moveup;", true },
-    { "Attack", "attack", "attack;", true },
-    { "Weapon 0", "impulse0", "impulse0;", true },
-    { "Weapon 1", "impulse1", "impulse1;", true },
-    { "Weapon 2", "impulse2", "impulse2;", true },
-    { "Weapon 3", "impulse3", "impulse3;", true },
-    { "Weapon 4", "impulse4", "impulse4;", true },
-    { "Weapon 5", "impulse5", "impulse5;", true },
-    { "Weapon 6", "impulse6", "impulse6;", true },
-    { "Weapon 7", "impulse7", "impulse7;", true },
-    { "Weapon 8", "impulse8", "impulse8;", true },
-    { "Weapon 9", "impulse9", "impulse9;", true },
-    { "Show Scores", "showscores", "showscores;", true },
-    { "Message Mode", "messagemode", "messagemode;", true },
-    { "Toggle Console", "toggleconsole", "toggleconsole;", true },
-    { "Quit", " quit", " quit;", false },
-    { "Pause", " pause", " pause;", false },
-    { "Screen Up", " sizeup", " sizeup;", false },
-    { "Screen Down", " sizedown", " sizedown;", false },
-    { "Screenshot", " screenshot", " screenshot;", false },
-    { "Clipping Mode", " noclip", " noclip;", false },
-    { "God Mode", " god", " god;", false },
-} };
-
-const std::array<std::string_view, kNamedKeyCount> kNamedKeys = {
-    "k_shift",
-    "k_ctrl",
-    "k_alt",
-    "k_space",
-    "k_enter",
-    "k_pgdn",
-    "k_pgup",
-    "k_end",
-    "k_insert",
-    "k_home",
-    "k_del",
-    "mouse1",
-    "mouse2",
-    "",
-};
-
 namespace {
 
 const Movement* movementAt(int index)

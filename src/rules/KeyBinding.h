@@ -3,44 +3,30 @@
 // gathered into one quoted command string bound to one key.
 #pragma once
 
-#include <array>
+#include "rules/Tables.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace velkard::rules {
 
-struct Movement
-{
-    std::string_view item;     // text of the mvmnt list item
-    std::string_view single;   // word in a single binding
-    std::string_view sequence; // word in a sequence
-    bool isSigned;             // takes "+" or "-" before the word
-};
-
-inline constexpr std::size_t kMovementCount = 34;
-extern const std::array<Movement, kMovementCount> kMovements;
-
-// The keys offered by othrkey, in order; the last one is empty.
-inline constexpr std::size_t kNamedKeyCount = 14;
-extern const std::array<std::string_view, kNamedKeyCount> kNamedKeys;
-
 // State of the page that lives between presses.
 struct KeyPageState
 {
-    bool seqmode = false;     // collecting a sequence
-    bool stopShown = false;   // "Stop Sequence Collecting" visible
+    bool seqmode = false; // collecting a sequence
+    bool stopShown = false; // "Stop Sequence Collecting" visible
     bool promptShown = false; // clk and cancel visible
-    std::string sequence;     // the sequence label's text
+    std::string sequence; // the sequence label's text
 };
 
 // What one Commit press reads besides the state.
 struct CommitInput
 {
-    bool off = false;     // "Off ->" checked
-    std::string key;      // the one-character field
-    std::string othrkey;  // the drop-down's text
-    int movement = -1;    // selected index of mvmnt, -1 for none
+    bool off = false; // "Off ->" checked
+    std::string key; // the one-character field
+    std::string othrkey; // the drop-down's text
+    int movement = -1; // selected index of mvmnt, -1 for none
 };
 
 // What one Commit press changes. off is unchecked on every press, before
@@ -48,8 +34,8 @@ struct CommitInput
 struct CommitResult
 {
     std::optional<std::string> append; // line to append to the document
-    KeyPageState state;                // the page's state afterwards
-    bool keyEmptied = true;            // key is emptied
+    KeyPageState state; // the page's state afterwards
+    bool keyEmptied = true; // key is emptied
 };
 
 // One Commit press. Throws velkard::Error ("Sequence is full", "This key

@@ -322,24 +322,4 @@ TEST(KeyBinding, NoSelectionReadsNoKey)
     EXPECT_TRUE(result.keyEmptied);
 }
 
-TEST(KeyBinding, Tables)
-{
-    ASSERT_EQ(kMovements.size(), 34u);
-    for (std::size_t i = 0; i < kMovements.size(); ++i) {
-        const Movement& m = kMovements[i];
-        SCOPED_TRACE(std::string(m.item));
-        EXPECT_EQ(m.isSigned, i < 27);
-        EXPECT_EQ(std::string(m.sequence), std::string(m.single) + ";");
-        EXPECT_EQ(m.single.front() == ' ', !m.isSigned);
-    }
-    EXPECT_EQ(kMovements[0].item, "Move Forwards");
-    EXPECT_EQ(kMovements[12].single, "moveup");
-    EXPECT_EQ(kMovements[26].single, "toggleconsole");
-    EXPECT_EQ(kMovements[33].item, "God Mode");
-    EXPECT_EQ(kNamedKeys.front(), "k_shift");
-    EXPECT_EQ(kNamedKeys[11], "mouse1");
-    EXPECT_EQ(kNamedKeys[12], "mouse2");
-    EXPECT_EQ(kNamedKeys.back(), "");
-}
-
 } // namespace

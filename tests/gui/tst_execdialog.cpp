@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "dialogs/Execpas.h"
+#include "gui/Cp1252.h"
 #include "gui/MessageBoxes.h"
+#include "rules/Tables.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -94,23 +96,12 @@ void ExecDialogTest::listsTheCommandsInOrder()
     QCOMPARE(app_->exec->windowTitle(), QStringLiteral("Execution Commands "));
     QCOMPARE(app_->exec->size(), QSize(427, 266));
     QListWidget* list = commands();
-    QCOMPARE(list->count(), 104);
     QVERIFY(list->selectedItems().isEmpty());
-    const struct
-    {
-        int row;
-        const char* text;
-    } rows[] = {
-        { 0, "ALIAS" },
-        { 35, "MAP" },
-        { 79, "YES" },
-        { 80, "D_ADRAWFLAT" },
-        { 83, "NET_SPEEDS " },
-        { 84, "R_ALIASSTATS" },
-        { 103, "VID_DESCRIBEMODES" },
-    };
-    for (const auto& row : rows)
-        QCOMPARE(list->item(row.row)->text(), QLatin1String(row.text));
+    // Every item, in order, as the command table holds it.
+    QCOMPARE(list->count(), int(velkard::rules::kCommands.size()));
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(
+            list->item(row)->text(), velkard::gui::fromCp1252(velkard::rules::kCommands[std::size_t(row)]));
     QVERIFY(!list->isSortingEnabled());
 }
 

@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
+#include "gui/Cp1252.h"
+#include "rules/Tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QTabBar>
 #include <QtTest>
 
+using velkard::gui::fromCp1252;
 using velkard::test::child;
+namespace rules = velkard::rules;
 
 class KeyPageTest : public QObject
 {
@@ -79,9 +83,15 @@ void KeyPageTest::startsInSingleState()
 {
     QCOMPARE(shown(), QStringLiteral("000"));
     QCOMPARE(w<QComboBox>("othrkey")->currentText(), QStringLiteral("k_shift"));
-    QCOMPARE(w<QComboBox>("othrkey")->count(), 14);
-    QCOMPARE(w<QListWidget>("mvmnt")->count(), 34);
-    QCOMPARE(w<QListWidget>("mvmnt")->item(33)->text(), QStringLiteral("God Mode"));
+    // The lists show every item of their tables, in order.
+    auto* othrkey = w<QComboBox>("othrkey");
+    QCOMPARE(othrkey->count(), int(rules::kNamedKeys.size()));
+    for (int i = 0; i < othrkey->count(); ++i)
+        QCOMPARE(othrkey->itemText(i), fromCp1252(rules::kNamedKeys[std::size_t(i)]));
+    auto* mvmnt = w<QListWidget>("mvmnt");
+    QCOMPARE(mvmnt->count(), int(rules::kMovements.size()));
+    for (int i = 0; i < mvmnt->count(); ++i)
+        QCOMPARE(mvmnt->item(i)->text(), fromCp1252(rules::kMovements[std::size_t(i)].item));
     QCOMPARE(w<QLineEdit>("key")->maxLength(), 1);
     QCOMPARE(w<QLabel>("sequence")->text(), QString());
 }

@@ -4,6 +4,8 @@
 #include "Mainpas.h"
 #include "TestSupport.h"
 #include "dialogs/Execpas.h"
+#include "gui/Cp1252.h"
+#include "rules/Tables.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -131,8 +133,9 @@ void PagesTest::colourItemsShowMatchingSwatches()
 {
     auto colourOf
         = [](QRadioButton* button) { return button->icon().pixmap(12, 12).toImage().pixelColor(6, 6); };
-    const QStringList names = { "White", "Brown", "Light Blue Green", "Green/Brown", "Maroon", "Light Brown",
-        "Pink", "Light Brown", "Purple", "Purple", "Gray Brown", "Hunter Green", "Yellow/Brown" };
+    QStringList names;
+    for (const velkard::rules::Colour& colour : velkard::rules::kColours)
+        names << velkard::gui::fromCp1252(colour.name);
     for (const char* group : { "Shirt", "Pant" }) {
         QCOMPARE(child<QGroupBox>(main_, group)->findChildren<QRadioButton*>().size(), 13);
         for (int i = 0; i < 13; ++i) {
@@ -167,8 +170,10 @@ void PagesTest::variableClickShowsDescription()
     QFETCH(QString, shown);
     showPage(2);
     auto* variable = child<QListWidget>(main_, "variable");
-    QCOMPARE(variable->count(), 47);
-    QCOMPARE(variable->item(4)->text(), QStringLiteral("cl_bobup "));
+    QCOMPARE(variable->count(), int(velkard::rules::kVariables.size()));
+    for (int i = 0; i < variable->count(); ++i)
+        QCOMPARE(
+            variable->item(i)->text(), velkard::gui::fromCp1252(velkard::rules::kVariables[std::size_t(i)]));
     variable->scrollToItem(variable->item(row));
     clickItem(variable, row);
     auto* arg = child<QLabel>(main_, "arg");

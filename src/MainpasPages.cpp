@@ -102,6 +102,8 @@ void Tmain::setupPages()
     // Key names pass through as typed: no completion from the list ("m"
     // must not become "mouse1").
     ui->othrkey->setCompleter(nullptr);
+    // The field typed into is named like the drop-down it belongs to.
+    ui->othrkey->lineEdit()->setAccessibleName(ui->othrkey->accessibleName());
     // Descriptions are data, shown as they stand, never as markup.
     ui->arg->setTextFormat(Qt::PlainText);
 

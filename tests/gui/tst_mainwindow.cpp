@@ -307,8 +307,10 @@ void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
             QVERIFY2(!push->isDefault(), qPrintable(push->objectName()));
             QVERIFY2(!push->autoDefault(), qPrintable(push->objectName()));
         }
+        // A label may name its field for a screen reader, but gives it no
+        // access key.
         if (auto* label = qobject_cast<QLabel*>(widget))
-            QVERIFY2(!label->buddy(), qPrintable(label->objectName()));
+            QVERIFY2(!label->text().contains(u'&'), qPrintable(label->objectName()));
         for (QAction* action : widget->actions())
             QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
     }

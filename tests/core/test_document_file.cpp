@@ -76,7 +76,7 @@ TEST(DocumentFile, SavesWhatItLoadedWithCrLfLineEnds)
     {
         const char* what;
         std::string bytes;
-        std::optional<std::string> saved; // none: the same bytes
+        std::optional<std::string> saved = std::nullopt; // none: the same bytes
     };
     const Case cases[] = {
         { "empty", "" },

@@ -4,6 +4,7 @@
 #include "dialogs/Licnspas.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "gui/TextColours.h"
 #include "ui_Aboutpas.h"
 
 TAbout::TAbout(velkard::Application& app, QWidget* parent)
@@ -16,6 +17,10 @@ TAbout::TAbout(velkard::Application& app, QWidget* parent)
     // they start.
     for (QLabel* label : { ui->Label1, ui->Label3, ui->Label4 })
         label->adjustSize();
+    // The name in red and the version in blue, in shades that read on the
+    // window's colour, light or dark.
+    velkard::gui::keepReadable(ui->Label1, QColor(0xff, 0x00, 0x00));
+    velkard::gui::keepReadable(ui->Label3, QColor(0x00, 0x00, 0xff));
     // A plain pixmap would be blown up on a screen scaled by two; through
     // the icon the @2x picture is used there.
     const QIcon picture = velkard::gui::icon("velkard");

@@ -1,6 +1,7 @@
 #include "dialogs/Where.h"
 
 #include "gui/Icons.h"
+#include "gui/TextColours.h"
 #include "ui_Where.h"
 
 Tfind::Tfind(QWidget* parent)
@@ -8,9 +9,7 @@ Tfind::Tfind(QWidget* parent)
     , ui(std::make_unique<Ui::Tfind>())
 {
     ui->setupUi(this);
-    QPalette red = ui->Label1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    ui->Label1->setPalette(red);
+    velkard::gui::keepReadable(ui->Label1, QColor(0xff, 0x00, 0x00));
     ui->Label1->adjustSize();
     // The label wraps at its width and grows downwards to hold its text.
     ui->Label2->resize(ui->Label2->width(), ui->Label2->heightForWidth(ui->Label2->width()));

@@ -4,11 +4,14 @@
 #include "Mainpas.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Licnspas.h"
+#include "dialogs/Where.h"
 #include "document/DataFiles.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "gui/TextColours.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
@@ -64,14 +67,20 @@ private slots:
     void namedPicturesLoad();
     void everyPictureHasItsDoubleSize();
     void dialogPicturesAreSet();
+    void readableShade_data();
+    void readableShade();
+    void colouredLinesReadOnEveryTheme_data();
+    void colouredLinesReadOnEveryTheme();
 
 private:
     std::unique_ptr<velkard::Application> app;
     QStringList boxes;
+    QPalette startPalette;
 };
 
 void TestAbout::init()
 {
+    startPalette = QApplication::palette();
     boxes.clear();
     velkard::gui::setMessageSink([this](velkard::gui::BoxKind, const QString& caption, const QString& text) {
         boxes << caption + QStringLiteral(": ") + text;
@@ -87,6 +96,7 @@ void TestAbout::cleanup()
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
     app.reset();
     velkard::gui::setMessageSink({});
+    QApplication::setPalette(startPalette);
 }
 
 void TestAbout::mainWindowShowsAbout_data()
@@ -280,6 +290,97 @@ void TestAbout::dialogPicturesAreSet()
     for (QWidget* dialog : { static_cast<QWidget*>(app->About), static_cast<QWidget*>(app->license) })
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+}
+
+void TestAbout::readableShade_data()
+{
+    QTest::addColumn<QColor>("hue");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("expected"); // invalid: a changed shade of hue
+    const QColor red(0xff, 0, 0);
+    const QColor blue(0, 0, 0xff);
+    const QColor none;
+    QTest::newRow("blue on light grey stays") << blue << QColor(0xef, 0xef, 0xef) << blue;
+    QTest::newRow("blue on white stays") << blue << QColor(Qt::white) << blue;
+    QTest::newRow("red on black stays") << red << QColor(Qt::black) << red;
+    QTest::newRow("red on light grey darkens") << red << QColor(0xef, 0xef, 0xef) << none;
+    QTest::newRow("red on white darkens") << red << QColor(Qt::white) << none;
+    QTest::newRow("blue on dark grey lightens") << blue << QColor(0x2d, 0x2d, 0x2d) << none;
+    QTest::newRow("blue on black lightens") << blue << QColor(Qt::black) << none;
+    QTest::newRow("red on dark grey lightens") << red << QColor(0x31, 0x36, 0x3b) << none;
+    QTest::newRow("blue on dark blue lightens") << blue << QColor(0x10, 0x10, 0x40) << none;
+}
+
+void TestAbout::readableShade()
+{
+    QFETCH(QColor, hue);
+    QFETCH(QColor, background);
+    QFETCH(QColor, expected);
+    const QColor shade = velkard::gui::readableShade(hue, background);
+    const double ratio = velkard::gui::contrastRatio(shade, background);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(shade.name()).arg(ratio)));
+    if (expected.isValid()) {
+        QCOMPARE(shade, expected);
+        return;
+    }
+    // The same hue, changed no further than needed: one step of lightness
+    // back towards the given colour would not read.
+    QCOMPARE(shade.hslHue(), hue.hslHue());
+    QCOMPARE(shade.hslSaturation(), 255);
+    const bool lighter = shade.lightness() > hue.lightness();
+    const QColor step = QColor::fromHsl(hue.hslHue(), 255, shade.lightness() + (lighter ? -2 : 2));
+    QVERIFY2(velkard::gui::contrastRatio(step, background) < 4.5, qPrintable(shade.name()));
+}
+
+void TestAbout::colouredLinesReadOnEveryTheme_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("windowText");
+    QTest::newRow("light (the default)") << QColor() << QColor();
+    QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark grey") << QColor(0x2d, 0x2d, 0x2d) << QColor(0xdd, 0xdd, 0xdd);
+    QTest::newRow("dark blue grey") << QColor(0x31, 0x36, 0x3b) << QColor(0xfc, 0xfc, 0xfc);
+    QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+}
+
+void TestAbout::colouredLinesReadOnEveryTheme()
+{
+    // The theme changes while the windows exist, as a desktop's theme
+    // switch does.
+    QFETCH(QColor, window);
+    QFETCH(QColor, windowText);
+    if (window.isValid()) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, windowText);
+        QApplication::setPalette(palette);
+    }
+    app->About->showDialog();
+    const struct
+    {
+        QWidget* dialog;
+        const char* label;
+        int hue;
+    } lines[] = { { app->About, "Label1", 0 }, { app->About, "Label3", 240 }, { app->find, "Label1", 0 } };
+    for (const auto& [dialog, name, hue] : lines) {
+        const QString what = dialog->objectName() + u' ' + QLatin1String(name);
+        auto* label = child<QLabel>(dialog, name);
+        const QColor text = label->palette().color(QPalette::WindowText);
+        const QColor background = dialog->palette().color(QPalette::Window);
+        QVERIFY2(velkard::gui::contrastRatio(text, background) >= 4.5, qPrintable(what + u' ' + text.name()));
+        QCOMPARE(text.hslHue(), hue);
+        // What is painted is that colour.
+        const QImage shot = label->grab().toImage();
+        bool painted = false;
+        for (int y = 0; y < shot.height() && !painted; ++y)
+            for (int x = 0; x < shot.width() && !painted; ++x)
+                painted = shot.pixelColor(x, y) == text;
+        QVERIFY2(painted, qPrintable(what));
+    }
+    // The light theme keeps its pure blue.
+    if (!window.isValid())
+        QCOMPARE(
+            child<QLabel>(app->About, "Label3")->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestAbout)

@@ -9,14 +9,37 @@
 #include "dialogs/Where.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 
 namespace velkard {
 
+Application::Application()
+    : session(QDir::currentPath())
+    , find([this] {
+        // Without a parent: it may be shown while the main window is still
+        // being created.
+        auto dialog = std::make_unique<Tfind>();
+        dialog->setReturnWindow(main);
+        return dialog;
+    })
+    , save([this] { return std::make_unique<Tsave>(session, main); })
+    , About([this] { return std::make_unique<TAbout>(*this, main); })
+    , open([this] { return std::make_unique<Topen>(session, main); })
+    , exec([this] { return std::make_unique<Texec>(session, main); })
+    , license([this] { return std::make_unique<Tlicense>(main); })
+{ }
+
 Application::~Application()
 {
+    // The dialogs before the main window, their parent; the session last.
+    license.reset();
+    exec.reset();
+    open.reset();
+    About.reset();
+    save.reset();
     mainOwner_.reset();
-    findOwner_.reset();
+    find.reset();
 }
 
 std::unique_ptr<Application> Application::create(const std::filesystem::path& dataDir)
@@ -26,19 +49,11 @@ std::unique_ptr<Application> Application::create(const std::filesystem::path& da
     system.setPointSize(10);
     QApplication::setFont(system);
 
-    auto app = std::make_unique<Application>();
-    // The missing-file dialog must exist before the main window's creation
-    // handler, which may show it.
-    app->findOwner_ = std::make_unique<Tfind>();
-    app->find = app->findOwner_.get();
-    app->mainOwner_ = std::make_unique<Tmain>(*app, dataDir);
+    std::unique_ptr<Application> app(new Application);
+    app->mainOwner_ = std::make_unique<Tmain>(app->session, *app, dataDir);
     app->main = app->mainOwner_.get();
-    app->save = new Tsave(*app, app->main);
-    app->About = new TAbout(*app, app->main);
-    app->open = new Topen(*app, app->main);
-    app->exec = new Texec(*app, app->main);
-    app->license = new Tlicense(*app, app->main);
-    app->find->setReturnWindow(app->main);
+    if (app->find.created())
+        app->find->setReturnWindow(app->main);
     return app;
 }
 
@@ -49,7 +64,7 @@ void Application::showWindows()
     main->show();
     main->raise();
     main->activateWindow();
-    if (find->isVisible())
+    if (find.created() && find->isVisible())
         find->showDialog();
 }
 

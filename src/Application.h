@@ -1,9 +1,14 @@
-// The program's windows, each created once at start and kept until exit.
-// The members carry the windows' instance names; as members they cannot
-// collide with the C library's open() and exec().
+// The program's windows and the session they share. The main window is
+// created at start; each dialog the first time it is used, then kept until
+// exit, so there is one instance of each. The members carry the windows'
+// instance names; as members they cannot collide with the C library's
+// open() and exec().
 #pragma once
 
+#include "Session.h"
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class Tmain;
@@ -16,24 +21,50 @@ class Tfind;
 
 namespace velkard {
 
+// A window made by its factory the first time it is used.
+template <class T> class OnFirstUse
+{
+public:
+    using Factory = std::function<std::unique_ptr<T>()>;
+    explicit OnFirstUse(Factory factory)
+        : factory_(std::move(factory))
+    { }
+
+    T* get()
+    {
+        if (!window_)
+            window_ = factory_();
+        return window_.get();
+    }
+    T* operator->() { return get(); }
+    operator T*() { return get(); }
+
+    bool created() const { return window_ != nullptr; }
+    void reset() { window_.reset(); }
+
+private:
+    Factory factory_;
+    std::unique_ptr<T> window_;
+};
+
 struct Application
 {
-    Tfind* find = nullptr;
+    Session session;
+    OnFirstUse<Tfind> find;
     Tmain* main = nullptr;
-    Tsave* save = nullptr;
-    TAbout* About = nullptr;
-    Topen* open = nullptr;
-    Texec* exec = nullptr;
-    Tlicense* license = nullptr;
+    OnFirstUse<Tsave> save;
+    OnFirstUse<TAbout> About;
+    OnFirstUse<Topen> open;
+    OnFirstUse<Texec> exec;
+    OnFirstUse<Tlicense> license;
 
-    Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     ~Application();
 
-    // Creates the missing-file dialog, then the main window (whose
-    // creation loads the data files from dataDir, an empty path when none
-    // was found), then the other dialogs, once each.
+    // Creates the main window, whose creation loads the data files from
+    // dataDir (an empty path when none was found). The file dialogs start
+    // in the current directory.
     // Also gives every window the desktop's sans font at 10 points, the
     // program's System font.
     static std::unique_ptr<Application> create(const std::filesystem::path& dataDir);
@@ -43,8 +74,9 @@ struct Application
     void showWindows();
 
 private:
-    std::unique_ptr<Tfind> findOwner_;
-    std::unique_ptr<Tmain> mainOwner_; // owns the other dialogs as children
+    Application();
+
+    std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs but the missing-file one
 };
 
 } // namespace velkard

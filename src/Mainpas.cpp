@@ -3,6 +3,7 @@
 #include "Mainpas.h"
 
 #include "Application.h"
+#include "Session.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
@@ -37,8 +38,11 @@ void setFallback(QWidget* widget, QFont::StyleHint hint)
 
 } // namespace
 
-Tmain::Tmain(velkard::Application& app, std::filesystem::path dataDir, QWidget* parent)
+Tmain::Tmain(
+    velkard::Session& session, velkard::Application& app, std::filesystem::path dataDir, QWidget* parent)
     : QWidget(parent)
+    , temp(session.document())
+    , session_(session)
     , app_(app)
     , dataDir_(std::move(dataDir))
     , ui(std::make_unique<Ui::Tmain>())
@@ -140,13 +144,12 @@ void Tmain::FormCreate()
         // whatever was loaded before it.
         const char* loading = velkard::kTemplateFile;
         try {
-            temp.load(dataFile(velkard::kTemplateFile));
+            session_.loadDocument(dataFile(velkard::kTemplateFile));
             complist.load(dataFile(velkard::kTemplateFile));
             loading = velkard::kDescriptionFile;
             dscrptn.load(dataFile(velkard::kDescriptionFile));
         } catch (...) {
-            if (app_.find)
-                app_.find->showMissing(QString::fromLatin1(loading));
+            app_.find->showMissing(QString::fromLatin1(loading));
         }
 
         ui->Notebook->setCurrentIndex(0);
@@ -159,9 +162,7 @@ void Tmain::FormCreate()
 void Tmain::FormActivate()
 {
     guarded([&] {
-        if (!app_.open)
-            return;
-        const QString name = app_.open->fileName();
+        const QString name = session_.fileName();
         setWindowTitle(name == QLatin1String("*.cfg") ? QStringLiteral("Velkard - New File")
                                                       : QStringLiteral("Velkard - ") + name);
     });
@@ -208,7 +209,7 @@ void Tmain::closeEvent(QCloseEvent* event)
 void Tmain::NewClick()
 {
     guarded([&] {
-        temp.load(dataFile(velkard::kTemplateFile));
+        session_.loadDocument(dataFile(velkard::kTemplateFile));
         resetFields();
     });
 }

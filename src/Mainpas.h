@@ -18,18 +18,21 @@ class Tmain;
 }
 namespace velkard {
 struct Application;
-}
+class Session;
+} // namespace velkard
 
 class Tmain : public QWidget
 {
     Q_OBJECT
 public:
     // Builds the form and runs FormCreate, which loads the data files from
-    // dataDir (the executable's directory when empty).
-    Tmain(velkard::Application& app, std::filesystem::path dataDir, QWidget* parent = nullptr);
+    // dataDir (the executable's directory when empty). The dialogs are
+    // reached through app.
+    Tmain(velkard::Session& session, velkard::Application& app, std::filesystem::path dataDir,
+        QWidget* parent = nullptr);
     ~Tmain() override;
 
-    velkard::Document temp; // the configuration document
+    velkard::Document& temp; // the configuration document, the session's
     velkard::Document complist; // the template list, loaded once at start
     velkard::Document dscrptn; // the description list
     bool seqmode = false; // the key page is collecting a sequence
@@ -87,6 +90,7 @@ private:
     // Sets the description label's caption at its width of 160.
     void showDescription(const QString& text);
 
+    velkard::Session& session_;
     velkard::Application& app_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Ui::Tmain> ui;

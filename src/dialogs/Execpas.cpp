@@ -1,7 +1,6 @@
 #include "dialogs/Execpas.h"
 
-#include "Application.h"
-#include "Mainpas.h"
+#include "Session.h"
 #include "document/Document.h"
 #include "gui/Cp1252.h"
 #include "gui/Icons.h"
@@ -10,9 +9,9 @@
 #include "rules/Tables.h"
 #include "ui_Execpas.h"
 
-Texec::Texec(velkard::Application& app, QWidget* parent)
+Texec::Texec(velkard::Session& session, QWidget* parent)
     : DialogBase(parent)
-    , app_(app)
+    , session_(session)
     , ui(std::make_unique<Ui::Texec>())
 {
     ui->setupUi(this);
@@ -71,7 +70,7 @@ void Texec::exeyesClick()
         const std::string item = velkard::gui::toCp1252(selected.first()->text());
         const std::string argument = velkard::gui::toCp1252(ui->fol->text());
         // A refused append throws, and fol keeps what the user typed.
-        app_.main->temp.append(velkard::rules::commandLine(item, argument));
+        session_.document().append(velkard::rules::commandLine(item, argument));
         ui->fol->clear();
     });
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace velkard {
-struct Application;
+class Session;
 }
 namespace Ui {
 class Texec;
@@ -17,7 +17,7 @@ class Texec : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
-    Texec(velkard::Application& app, QWidget* parent);
+    Texec(velkard::Session& session, QWidget* parent);
     ~Texec() override;
 
 public slots:
@@ -30,7 +30,7 @@ protected:
 private:
     void fitLabels();
 
-    velkard::Application& app_;
+    velkard::Session& session_;
     std::unique_ptr<Ui::Texec> ui;
     bool labelsFitted_ = false;
 };

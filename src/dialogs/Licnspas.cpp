@@ -23,9 +23,8 @@ QString licensingText()
 
 } // namespace
 
-Tlicense::Tlicense(velkard::Application& app, QWidget* parent)
+Tlicense::Tlicense(QWidget* parent)
     : DialogBase(parent)
-    , app_(app)
     , ui(std::make_unique<Ui::Tlicense>())
 {
     ui->setupUi(this);

@@ -6,9 +6,6 @@
 
 #include <memory>
 
-namespace velkard {
-struct Application;
-}
 namespace Ui {
 class Tlicense;
 }
@@ -17,13 +14,12 @@ class Tlicense : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
-    Tlicense(velkard::Application& app, QWidget* parent);
+    explicit Tlicense(QWidget* parent);
     ~Tlicense() override;
 
 public slots:
     void OkClick();
 
 private:
-    velkard::Application& app_;
     std::unique_ptr<Ui::Tlicense> ui;
 };

@@ -1,34 +1,34 @@
 #include "dialogs/Openpas.h"
 
-#include "Application.h"
-#include "Mainpas.h"
+#include "Session.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Openpas.h"
 
-Topen::Topen(velkard::Application& app, QWidget* parent)
+Topen::Topen(velkard::Session& session, QWidget* parent)
     : DialogBase(parent)
-    , app_(app)
+    , session_(session)
     , ui(std::make_unique<Ui::Topen>())
 {
     ui->setupUi(this);
-    controls_ = new velkard::gui::FileControls(
-        ui->DriveComboBox1, ui->Directory, ui->Label2, ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this);
+    const velkard::FileDialogStart& start = session_.openStart();
+    controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->Directory, ui->Label2,
+        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
+    // What the field would hold had the dialog been there from the start:
+    // the mask of the first fill, or a name written since.
+    if (ui->fnam->text() != start.fileName)
+        ui->fnam->setText(start.fileName);
+    connect(ui->fnam, &QLineEdit::textChanged, &session_, &velkard::Session::setFileName);
+    connect(&session_, &velkard::Session::fileNameChanged, this, [this](const QString& name) {
+        if (ui->fnam->text() != name)
+            ui->fnam->setText(name);
+    });
     connect(ui->Open, &QPushButton::clicked, this, &Topen::OpenClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Topen::CancelClick);
     finishSetup();
 }
 
 Topen::~Topen() = default;
-
-QString Topen::fileName() const
-{
-    return ui->fnam->text();
-}
-void Topen::setFileName(const QString& name)
-{
-    ui->fnam->setText(name);
-}
 
 void Topen::OpenClick()
 {
@@ -39,7 +39,7 @@ void Topen::OpenClick()
             // any file is touched, so the name never reaches outside the
             // chosen directory.
             if (const auto path = controls_->chosenFile()) {
-                app_.main->temp.load(*path);
+                session_.loadDocument(*path);
                 loaded = true;
             }
         } catch (const std::exception&) { }

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace velkard {
-struct Application;
+class Session;
 }
 namespace velkard::gui {
 class FileControls;
@@ -20,20 +20,17 @@ class Topen : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
-    Topen(velkard::Application& app, QWidget* parent);
+    // Starts as the session's openStart() says; the file-name field and the
+    // session's file name follow each other from then on.
+    Topen(velkard::Session& session, QWidget* parent);
     ~Topen() override;
-
-    // The file-name field fnam: the program's only record of the current
-    // file name, shown in the main window's caption.
-    QString fileName() const;
-    void setFileName(const QString& name);
 
 public slots:
     void OpenClick();
     void CancelClick();
 
 private:
-    velkard::Application& app_;
+    velkard::Session& session_;
     std::unique_ptr<Ui::Topen> ui;
     velkard::gui::FileControls* controls_;
 };

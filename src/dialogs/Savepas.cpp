@@ -1,20 +1,21 @@
 #include "dialogs/Savepas.h"
 
-#include "Application.h"
-#include "Mainpas.h"
-#include "dialogs/Openpas.h"
+#include "Session.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Savepas.h"
 
-Tsave::Tsave(velkard::Application& app, QWidget* parent)
+Tsave::Tsave(velkard::Session& session, QWidget* parent)
     : DialogBase(parent)
-    , app_(app)
+    , session_(session)
     , ui(std::make_unique<Ui::Tsave>())
 {
     ui->setupUi(this);
+    const velkard::FileDialogStart& start = session_.saveStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->DirectoryListBox1, ui->dir,
-        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this);
+        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
+    if (ui->fnam->text() != start.fileName)
+        ui->fnam->setText(start.fileName);
     connect(ui->Save, &QPushButton::clicked, this, &Tsave::SaveClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Tsave::CancelClick);
     finishSetup();
@@ -31,10 +32,10 @@ void Tsave::SaveClick()
             if (const auto path = controls_->chosenFile()) {
                 // The document's save is atomic: a failed save leaves the
                 // file that was there as it was.
-                app_.main->temp.save(*path);
+                session_.document().save(*path);
                 // The open dialog's field records the current file name;
                 // it changes only once the file is written.
-                app_.open->setFileName(ui->fnam->text());
+                session_.setFileName(ui->fnam->text());
                 saved = true;
             }
         } catch (const std::exception&) { }

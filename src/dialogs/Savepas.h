@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace velkard {
-struct Application;
+class Session;
 }
 namespace velkard::gui {
 class FileControls;
@@ -20,7 +20,8 @@ class Tsave : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
-    Tsave(velkard::Application& app, QWidget* parent);
+    // Starts as the session's saveStart() says.
+    Tsave(velkard::Session& session, QWidget* parent);
     ~Tsave() override;
 
 public slots:
@@ -28,7 +29,7 @@ public slots:
     void CancelClick();
 
 private:
-    velkard::Application& app_;
+    velkard::Session& session_;
     std::unique_ptr<Ui::Tsave> ui;
     velkard::gui::FileControls* controls_;
 };

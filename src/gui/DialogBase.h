@@ -1,4 +1,4 @@
-// A dialog window of the program: created once at start, shown without
+// A dialog window of the program: created once, on first use, shown without
 // blocking (made visible, raised, activated) and hidden by its own buttons,
 // after which the main window is active again.
 #pragma once

@@ -337,7 +337,7 @@ void FileDialogsTest::openLoadsThePickedFile()
 {
     const QByteArray text = "name Ann\r\nBIND w +forward\r\n";
     QVERIFY(writeFile(dirPath(QStringLiteral("saved.cfg")), text));
-    // The list was filled at start, before the file existed; a refill by
+    // The list may have been filled before the file existed; a refill by
     // moving away and back shows it.
     enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).dir().dirName());
     enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());

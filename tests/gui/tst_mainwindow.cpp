@@ -4,7 +4,10 @@
 #include "Mainpas.h"
 #include "TestSupport.h"
 #include "dialogs/Aboutpas.h"
+#include "dialogs/Execpas.h"
+#include "dialogs/Licnspas.h"
 #include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 
 #include <QAbstractButton>
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -44,6 +48,7 @@ private slots:
     void rightClickOverControlOpensPopupMenu();
     void noAccessKeysShortcutsOrDefaultButtons();
     void closingMainWindowEndsProgramWhileDialogShown();
+    void dialogsAreMadeOnFirstUseOnceEach();
 
 private:
     std::unique_ptr<velkard::test::DataDir> data_;
@@ -56,7 +61,7 @@ private:
         app_ = velkard::test::startProgram(data_->path());
         main_ = app_->main;
         // A missing-file notice stays in front of the main window.
-        if (app_->find->isVisible())
+        if (app_->find.created() && app_->find->isVisible())
             QVERIFY(QTest::qWaitForWindowExposed(main_));
         else
             QVERIFY(QTest::qWaitForWindowActive(main_));
@@ -106,7 +111,8 @@ void MainWindowTest::captionFollowsOpenDialogFileName()
 
     // The caption is read again each time the main window becomes active,
     // here when a dialog hides.
-    app_->open->setFileName(QStringLiteral("mine.cfg"));
+    auto* fnam = child<QLineEdit>(app_->open, "fnam");
+    fnam->setText(QStringLiteral("mine.cfg"));
     QCOMPARE(main_->windowTitle(), QStringLiteral("Velkard - New File"));
     app_->About->showDialog();
     QTRY_VERIFY(app_->About->isActiveWindow());
@@ -115,7 +121,7 @@ void MainWindowTest::captionFollowsOpenDialogFileName()
 
     // New keeps the open dialog's file name.
     main_->NewClick();
-    app_->open->setFileName(QStringLiteral("*.*"));
+    fnam->setText(QStringLiteral("*.*"));
     app_->About->showDialog();
     QTRY_VERIFY(app_->About->isActiveWindow());
     app_->About->closeDialog();
@@ -186,8 +192,10 @@ void MainWindowTest::newRestoresTemplateAndResetsFieldsInOrder()
                 record(49);
         });
 
+    QSignalSpy replaced(&app_->session, &velkard::Session::documentReplaced);
     QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
 
+    QCOMPARE(replaced.count(), 1);
     QCOMPARE(writes, QStringList({ "47:name ", "48:hostname ", "49:color 0 6", "49:color 0 0" }));
     QCOMPARE(main_->temp.count(), 50);
     QCOMPARE(main_->temp.line(5), std::string("head5"));
@@ -216,8 +224,10 @@ void MainWindowTest::newWithoutTemplateShowsErrorAndChangesNothing()
     const std::string before = main_->temp.text();
     data_->remove("default.fil");
 
+    QSignalSpy replaced(&app_->session, &velkard::Session::documentReplaced);
     QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
 
+    QCOMPARE(replaced.count(), 0);
     QCOMPARE(boxes_->boxes.size(), 1);
     QCOMPARE(boxes_->boxes[0].caption, QStringLiteral("Velkard"));
     QCOMPARE(boxes_->boxes[0].text,
@@ -298,6 +308,9 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
 void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
 {
     start();
+    // Every window, the dialogs made on first use too.
+    const QWidget* dialogs[] = { app_->find, app_->save, app_->About, app_->open, app_->exec, app_->license };
+    QVERIFY(std::size(dialogs) == 6);
     for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             QVERIFY2(!button->text().contains(u'&'), qPrintable(button->objectName()));
@@ -327,6 +340,30 @@ void MainWindowTest::closingMainWindowEndsProgramWhileDialogShown()
     QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!main_->isVisible());
+}
+
+void MainWindowTest::dialogsAreMadeOnFirstUseOnceEach()
+{
+    start();
+    const auto dialogs = [] {
+        QList<QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(top))
+                found << top;
+        return found;
+    };
+    // The data files loaded, so not even the missing-file notice exists.
+    QVERIFY(dialogs().isEmpty());
+
+    auto* about = child<QPushButton>(main_, "about");
+    QTest::mouseClick(about, Qt::LeftButton);
+    const QList<QWidget*> shown = dialogs();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0]->isVisible());
+    QCOMPARE(shown[0]->windowTitle(), QStringLiteral("About"));
+    app_->About->closeDialog();
+    QTest::mouseClick(about, Qt::LeftButton);
+    QCOMPARE(dialogs(), shown);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,0 +1,62 @@
+// What the windows share: the configuration document and the current file
+// name. The one session is handed to each window when it is created; no
+// window reaches into another's controls for them.
+//
+//   Open dialog ----loadDocument----> document <---- pages, Execution Commands
+//   Save dialog --setFileName--> fileName <--> the Open dialog's fnam
+//                                    \--FormActivate--> main window caption
+#pragma once
+
+#include "document/Document.h"
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+namespace velkard {
+
+// What a file dialog shows when it is created: the directory its lists
+// start in and the text of its file-name field.
+struct FileDialogStart
+{
+    QString directory;
+    QString fileName = QStringLiteral("*.cfg");
+};
+
+class Session : public QObject
+{
+    Q_OBJECT
+public:
+    // Both file dialogs start in startDirectory.
+    explicit Session(const QString& startDirectory, QObject* parent = nullptr);
+
+    Document& document() { return document_; }
+    const Document& document() const { return document_; }
+
+    // Replaces the document with the file's text. A load that fails throws
+    // and leaves the document as it was.
+    void loadDocument(const std::string& path);
+
+    // The Open dialog's file-name field: the program's only record of the
+    // current file name, shown in the main window's caption. Until the
+    // dialog exists it is the text the field starts with.
+    QString fileName() const { return openStart_.fileName; }
+    void setFileName(const QString& name);
+
+    // Read by each file dialog when it is created.
+    const FileDialogStart& openStart() const { return openStart_; }
+    const FileDialogStart& saveStart() const { return saveStart_; }
+    // Where the Open dialog's lists start, before the dialog exists.
+    void setOpenDirectory(const QString& directory) { openStart_.directory = directory; }
+
+signals:
+    void documentReplaced();
+    void fileNameChanged(const QString& name);
+
+private:
+    Document document_;
+    FileDialogStart openStart_;
+    FileDialogStart saveStart_;
+};
+
+} // namespace velkard

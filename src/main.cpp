@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("velkard"));
     QApplication::setApplicationVersion(QStringLiteral("1.0a"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
-    QApplication::setWindowIcon(velkard::gui::icon("velkard"));
+    QApplication::setWindowIcon(velkard::gui::windowIcon());
 
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));

@@ -1,5 +1,6 @@
 #include "gui/Icons.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
@@ -31,6 +32,23 @@ QIcon icon(const char* name)
         const QPixmap pixmap = readPng(base + QLatin1String(suffix), ratio);
         if (!pixmap.isNull())
             result.addPixmap(pixmap);
+    }
+    return result;
+}
+
+QIcon windowIcon()
+{
+    // :/window-icon/<size>/<app id>.png, the same files as the desktop's
+    // icon theme gets.
+    const QDir sizes(QStringLiteral(":/window-icon"));
+    QIcon result;
+    for (const QString& size : sizes.entryList(QDir::Dirs)) {
+        const QDir dir(sizes.filePath(size));
+        for (const QString& file : dir.entryList({ QStringLiteral("*.png") }, QDir::Files)) {
+            const QPixmap pixmap = readPng(dir.filePath(file), 1.0);
+            if (!pixmap.isNull())
+                result.addPixmap(pixmap);
+        }
     }
     return result;
 }

@@ -12,4 +12,9 @@ namespace velkard::gui {
 // missing.
 QIcon icon(const char* name);
 
+// The program's icon in every size installed for the desktop (16 to 256
+// pixels), so the window manager, the task switcher and the panel each
+// take the size they show instead of scaling one.
+QIcon windowIcon();
+
 } // namespace velkard::gui

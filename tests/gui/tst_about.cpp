@@ -67,6 +67,7 @@ private slots:
     void namedPicturesLoad();
     void everyPictureHasItsDoubleSize();
     void dialogPicturesAreSet();
+    void windowIconHasEveryInstalledSize();
     void readableShade_data();
     void readableShade();
     void colouredLinesReadOnEveryTheme_data();
@@ -290,6 +291,30 @@ void TestAbout::dialogPicturesAreSet()
     for (QWidget* dialog : { static_cast<QWidget*>(app->About), static_cast<QWidget*>(app->license) })
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+}
+
+void TestAbout::windowIconHasEveryInstalledSize()
+{
+    // The sizes the package installs into the icon theme, each as drawn
+    // for its size rather than scaled from another.
+    const QDir installed(sourceDir() + QStringLiteral("/packaging/icons"));
+    QList<QSize> sizes;
+    for (const QString& size : installed.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sizes << QSize(size.toInt(), size.toInt());
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
+
+    const QIcon icon = velkard::gui::windowIcon();
+    QList<QSize> available = icon.availableSizes();
+    const auto byWidth = [](const QSize& a, const QSize& b) { return a.width() < b.width(); };
+    std::sort(sizes.begin(), sizes.end(), byWidth);
+    std::sort(available.begin(), available.end(), byWidth);
+    QCOMPARE(available, sizes);
+    for (const QSize& size : std::as_const(sizes)) {
+        const QString file
+            = installed.filePath(QStringLiteral("%1/io.github.velkard.Velkard.png").arg(size.width()));
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 void TestAbout::readableShade_data()

@@ -95,12 +95,12 @@ void Tmain::setupPages()
         auto* item = new QListWidgetItem(fromCp1252(movement.item), ui->mvmnt);
         item->setSizeHint(QSize(0, 14));
     }
-    for (std::string_view key : rules::kNamedKeys)
-        ui->othrkey->addItem(fromCp1252(key));
+    for (const rules::NamedKey& key : rules::kNamedKeys)
+        ui->othrkey->addItem(fromCp1252(key.item));
     ui->othrkey->setCurrentIndex(0);
     ui->othrkey->setInsertPolicy(QComboBox::NoInsert);
-    // Key names pass through as typed: no completion from the list ("m"
-    // must not become "mouse1").
+    // A typed key is taken as typed: no completion from the list ("m" must
+    // not become "mouse1").
     ui->othrkey->setCompleter(nullptr);
     // The field typed into is named like the drop-down it belongs to.
     ui->othrkey->lineEdit()->setAccessibleName(ui->othrkey->accessibleName());

@@ -41,10 +41,14 @@ struct CommitResult
 // One Commit press. Throws velkard::Error ("Sequence is full", "This key
 // cannot be bound") when the press is refused; nothing is changed then
 // apart from off, which the caller has already unchecked.
-// The key text goes into the line as typed, except that exactly ";" and
-// exactly " " are written as SEMICOLON and SPACE; any other text holding a
-// double quote or a semicolon is refused. A collecting press is refused
-// when the sequence and its closing quote would pass 255 characters.
+// Every line starts "BIND <key> ". The key is the typed character (a
+// capital letter written in lower case), else the drop-down's text: one of
+// its own items is written under the game's name for it ("k_shift" as
+// SHIFT), any other text as typed. Exactly ";" and exactly " " are written
+// SEMICOLON and SPACE; an empty key, or one the console would not read as
+// one word (a blank, a byte 128-255, a double quote, ";" or "//" in it, or
+// one of { } ( ) ' : in a longer text), is refused. A collecting press is refused when the sequence and its
+// closing quote would pass 255 characters.
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
 
 // "Enter Sequence Mode", "Stop Sequence Collecting" and "Or Cancel".

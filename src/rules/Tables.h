@@ -30,18 +30,26 @@ struct Colour
 inline constexpr std::size_t kColourCount = 13;
 extern const std::array<Colour, kColourCount> kColours;
 
+// One item of mvmnt and the game's command it binds. A signed action is
+// written after "+" (on while the key is held) or "-" (off); a plain command
+// is written as it stands and runs once per press.
 struct Movement
 {
     std::string_view item; // text of the mvmnt list item
-    std::string_view single; // word in a single binding
-    std::string_view sequence; // word in a sequence
-    bool isSigned; // takes "+" or "-" before the word
+    std::string_view word; // the action or command: "forward", "impulse 1", "quit"
+    bool isSigned;
 };
 inline constexpr std::size_t kMovementCount = 34;
 extern const std::array<Movement, kMovementCount> kMovements;
 
-// The keys offered by othrkey, in order; the last one is empty.
+// One item of othrkey and the name the game knows that key by. The last
+// item is empty and names no key.
+struct NamedKey
+{
+    std::string_view item; // text of the othrkey item
+    std::string_view name; // written in the line
+};
 inline constexpr std::size_t kNamedKeyCount = 14;
-extern const std::array<std::string_view, kNamedKeyCount> kNamedKeys;
+extern const std::array<NamedKey, kNamedKeyCount> kNamedKeys;
 
 } // namespace velkard::rules

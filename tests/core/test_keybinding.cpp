@@ -113,22 +113,28 @@ const KeyPageState prompted { false, false, true, "" };
 INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
     testing::Values(Scenario { "single", { commit("w", 0) }, { "BIND w +forward" }, single },
         Scenario { "off gives minus", { commit("w", 0, true) }, { "BIND w -forward" }, single },
-        Scenario { "mouse1 has no BIND", { commit("", 13, false, "mouse1") }, { "mouse1 +attack" }, single },
-        Scenario { "mouse2 plain command", { commit("", 27, false, "mouse2") }, { "mouse2 quit" }, single },
         Scenario {
-            "Mouse1 takes BIND", { commit("", 13, false, "Mouse1") }, { "BIND Mouse1 +attack" }, single },
-        Scenario { "named key", { commit("", 10) }, { "BIND k_shift +speed" }, single },
+            "mouse1 like any key", { commit("", 13, false, "mouse1") }, { "BIND mouse1 +attack" }, single },
         Scenario {
-            "named key plain command", { commit("", 27, false, "k_end") }, { "BIND k_end quit" }, single },
+            "mouse2 plain command", { commit("", 27, false, "mouse2") }, { "BIND mouse2 quit" }, single },
+        Scenario {
+            "typed Mouse1 as typed", { commit("", 13, false, "Mouse1") }, { "BIND Mouse1 +attack" }, single },
+        Scenario { "named key", { commit("", 10) }, { "BIND SHIFT +speed" }, single },
+        Scenario {
+            "named key plain command", { commit("", 27, false, "k_end") }, { "BIND END quit" }, single },
+        Scenario {
+            "named key weapon", { commit("", 15, false, "k_insert") }, { "BIND INS \"impulse 1\"" }, single },
+        Scenario { "other typed texts as typed",
+            { commit("", 0, false, "K_Shift"), commit("", 0, false, "F1") },
+            { "BIND K_Shift +forward", "BIND F1 +forward" }, single },
         Scenario { "plain command ignores sign", { commit("q", 27, true) }, { "BIND q quit" }, single },
         Scenario { "last movement", { commit("g", 33) }, { "BIND g god" }, single },
         Scenario {
             "key wins over othrkey", { commit("w", 0, false, "mouse1") }, { "BIND w +forward" }, single },
-        Scenario { "no case change", { commit("W", 0, false, "K_Shift") }, { "BIND W +forward" }, single },
+        Scenario { "capital letter in lower case", { commit("W", 0, false, "mouse1"), commit("Z", 27) },
+            { "BIND w +forward", "BIND z quit" }, single },
         Scenario { "no selection", { commit("w", -1, true) }, {}, single },
         Scenario { "index past the table", { commit("w", 34), commit("w", -7) }, {}, single },
-        Scenario { "both key fields empty", { commit("", 0, false, ""), commit("", 27, false, "") },
-            { "BIND  +forward", "BIND  quit" }, single },
         Scenario { "semicolon key named", { commit(";", 0), commit("", 11, false, ";") },
             { "BIND SEMICOLON +forward", "BIND SEMICOLON +jump" }, single },
         Scenario { "blank key named", { commit(" ", 11), commit("", 27, false, " ") },
@@ -140,13 +146,17 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
             { "BIND j \"+jump;-forward; quit;\"" }, single },
         Scenario { "sequence headed by mouse2",
             { enter, commit("", 11, false, "mouse2"), commit("", 28), stop, commit("", 0) },
-            { "mouse2 \"+jump; pause;\"" }, single },
+            { "BIND mouse2 \"+jump; pause;\"" }, single },
         Scenario { "sequence head read once", { enter, commit("j", 11), commit("z", 0, false, "mouse1") }, {},
             collectingWith("BIND j \"+jump;+forward;") },
         Scenario { "head without a word", { enter, commit("j", -1), commit("", 11) }, {},
             collectingWith("BIND j \"+jump;") },
         Scenario { "semicolon key heads sequence", { enter, commit(";", 0), stop, commit("", 0) },
             { "BIND SEMICOLON \"+forward;\"" }, single },
+        Scenario { "plain commands in a sequence",
+            { enter, commit("", 11), commit("", 15), commit("", 25), commit("", 27, true), stop,
+                commit("", 0) },
+            { "BIND SHIFT \"+jump; impulse 1; messagemode; quit;\"" }, single },
         Scenario { "flush ignores the fields",
             { enter, commit("j", 11), stop, commit("z", 0), commit("z", 0) },
             { "BIND j \"+jump;\"", "BIND z +forward" }, single },
@@ -182,12 +192,13 @@ TEST(KeyBinding, LinesReadBackAsTheConsoleSplitsThem)
     } cases[] = {
         { { commit("w", 0) }, { "BIND", "w", "+forward" } },
         { { commit("q", 27, true) }, { "BIND", "q", "quit" } },
-        { { commit("", 13, false, "mouse1") }, { "mouse1", "+attack" } },
+        { { commit("", 13, false, "mouse1") }, { "BIND", "mouse1", "+attack" } },
+        { { commit("", 19, false, "k_alt") }, { "BIND", "ALT", "impulse 5" } },
         { { commit(";", 0) }, { "BIND", "SEMICOLON", "+forward" } },
         { { commit(" ", 0) }, { "BIND", "SPACE", "+forward" } },
         { { enter, commit("j", 11), commit("", 0, true), commit("", 27), stop, commit("", 0) },
             { "BIND", "j", "+jump;-forward; quit;" } },
-        { { enter, commit("", 11, false, "mouse2"), stop, commit("", 0) }, { "mouse2", "+jump;" } },
+        { { enter, commit("", 11, false, "mouse2"), stop, commit("", 0) }, { "BIND", "mouse2", "+jump;" } },
         { { enter, commit("", 33, false, " "), stop, commit("", 0) }, { "BIND", "SPACE", " god;" } },
     };
     for (const Case& c : cases) {
@@ -263,6 +274,18 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingRefusal,
         Refusal { "double semicolon", {}, commit("", 0, false, ";;"), kBadKey },
         Refusal { "bad key heads a sequence", { enter }, commit("", 11, false, "a;b"), kBadKey },
         Refusal { "bad quote key heads a sequence", { enter }, commit("\"", 11), kBadKey },
+        Refusal { "both key fields empty", {}, commit("", 0, false, ""), kBadKey },
+        Refusal { "empty item, plain command", {}, commit("", 27, false, ""), kBadKey },
+        Refusal { "empty key heads a sequence", { enter }, commit("", -1, false, ""), kBadKey },
+        Refusal { "byte past 127 in key", {}, commit("\xe9", 0), kBadKey },
+        Refusal { "byte past 127 in othrkey", {}, commit("", 0, false, "caf\xe9"), kBadKey },
+        Refusal { "blank inside othrkey", {}, commit("", 0, false, "a b"), kBadKey },
+        Refusal { "two blanks", {}, commit("", 0, false, "  "), kBadKey },
+        Refusal { "tab key", {}, commit("\t", 0), kBadKey },
+        Refusal { "comment key", {}, commit("", 0, false, "//"), kBadKey },
+        Refusal { "comment inside othrkey", {}, commit("", 27, false, "k//x"), kBadKey },
+        Refusal { "colon inside othrkey", {}, commit("", 15, false, "a:b"), kBadKey },
+        Refusal { "parenthesis after a name", {}, commit("", 0, false, "F1)"), kBadKey },
         Refusal { "full sequence", fullSequence(), commit("x", 26, true), kFull },
         Refusal { "plain word past the end", fullSequence(), commit("", 31), kFull },
         Refusal { "head and word one past", { enter }, commit("", 11, false, std::string(242, 'k')), kFull },
@@ -288,7 +311,7 @@ TEST(KeyBinding, FullSequenceFlushesWithItsClosingQuote)
     EXPECT_EQ(line.back(), '"');
     std::string bound;
     for (int i = 0; i < 16; ++i)
-        bound += "+toggleconsole;";
+        bound += " toggleconsole;";
     EXPECT_EQ(parseConsole(line), (std::vector<Tokens> { { "BIND", "j", bound } }));
 }
 
@@ -306,12 +329,28 @@ TEST(KeyBinding, SequenceMayFillTheLineExactly)
     EXPECT_EQ(page.lines[0].size(), 255u);
 }
 
-// Outside a sequence a long key still gives a line cut at 255 characters.
+// Outside a sequence a long key still gives a line cut at 255 characters;
+// a quote the cut would leave open is closed within them.
 TEST(KeyBinding, SingleLineIsCutAt255)
 {
-    const CommitResult result = commitPress({}, { false, "", std::string(300, 'k'), 0 });
-    ASSERT_TRUE(result.append);
-    EXPECT_EQ(*result.append, "BIND " + std::string(250, 'k'));
+    const struct
+    {
+        std::size_t keyLength;
+        int movement;
+        std::string line;
+    } cases[] = {
+        { 300, 0, "BIND " + std::string(250, 'k') },
+        { 300, 15, "BIND " + std::string(250, 'k') },
+        { 245, 15, "BIND " + std::string(245, 'k') + " \"im\"" },
+        { 248, 15, "BIND " + std::string(248, 'k') + ' ' },
+        { 238, 15, "BIND " + std::string(238, 'k') + " \"impulse 1\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keyLength << " characters, movement " << c.movement);
+        const CommitResult result = commitPress({}, { false, "", std::string(c.keyLength, 'k'), c.movement });
+        ASSERT_TRUE(result.append);
+        EXPECT_EQ(*result.append, c.line);
+    }
 }
 
 // A press that builds no line reads no key, so nothing is refused.

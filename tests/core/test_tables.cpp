@@ -1,10 +1,12 @@
 // Every fixed list the forms offer, item by item and in order, against the
 // lists the program is meant to show.
+#include "rules/KeyBinding.h"
 #include "rules/Tables.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velkard::rules;
@@ -65,63 +67,76 @@ TEST(Tables, ColoursByNumber)
                 << i << ' ' << j;
 }
 
-TEST(Tables, MovementsWithTheirWords)
+// Each movement as it is written: bound alone to the key w, and as one
+// word of a sequence.
+TEST(Tables, MovementsWithTheirWrittenWords)
 {
     struct Row
     {
         std::string item, single, sequence;
-        bool isSigned;
         bool operator==(const Row&) const = default;
     };
     const std::vector<Row> expected = {
-        { "Move Forwards", "forward", "forward;", true },
-        { "Move Backwards", "backward", "backward;", true },
-        { "Move Left", "left", "left;", true },
-        { "Move Right", "right", "right;", true },
-        { "Strafe", "strafe", "strafe;", true },
-        { "Strafe Right", "moveright", "moveright;", true },
-        { "Strafe Left", "moveleft", "moveleft;", true },
-        { "Look Down", "lookdown", "lookdown;", true },
-        { "Look Up", "lookup", "lookup;", true },
-        { "Freelook Mode", "look", "look;", true },
-        { "Run", "speed", "speed;", true },
-        { "Jump", "jump", "jump;", true },
-        { "Bounce", "moveup", "moveup;", true },
-        { "Attack", "attack", "attack;", true },
-        { "Weapon 0", "impulse0", "impulse0;", true },
-        { "Weapon 1", "impulse1", "impulse1;", true },
-        { "Weapon 2", "impulse2", "impulse2;", true },
-        { "Weapon 3", "impulse3", "impulse3;", true },
-        { "Weapon 4", "impulse4", "impulse4;", true },
-        { "Weapon 5", "impulse5", "impulse5;", true },
-        { "Weapon 6", "impulse6", "impulse6;", true },
-        { "Weapon 7", "impulse7", "impulse7;", true },
-        { "Weapon 8", "impulse8", "impulse8;", true },
-        { "Weapon 9", "impulse9", "impulse9;", true },
-        { "Show Scores", "showscores", "showscores;", true },
-        { "Message Mode", "messagemode", "messagemode;", true },
-        { "Toggle Console", "toggleconsole", "toggleconsole;", true },
-        { "Quit", " quit", " quit;", false },
-        { "Pause", " pause", " pause;", false },
-        { "Screen Up", " sizeup", " sizeup;", false },
-        { "Screen Down", " sizedown", " sizedown;", false },
-        { "Screenshot", " screenshot", " screenshot;", false },
-        { "Clipping Mode", " noclip", " noclip;", false },
-        { "God Mode", " god", " god;", false },
+        { "Move Forwards", "BIND w +forward", "+forward;" },
+        { "Move Backwards", "BIND w +back", "+back;" },
+        { "Move Left", "BIND w +left", "+left;" },
+        { "Move Right", "BIND w +right", "+right;" },
+        { "Strafe", "BIND w +strafe", "+strafe;" },
+        { "Strafe Right", "BIND w +moveright", "+moveright;" },
+        { "Strafe Left", "BIND w +moveleft", "+moveleft;" },
+        { "Look Down", "BIND w +lookdown", "+lookdown;" },
+        { "Look Up", "BIND w +lookup", "+lookup;" },
+        { "Freelook Mode", "BIND w +mlook", "+mlook;" },
+        { "Run", "BIND w +speed", "+speed;" },
+        { "Jump", "BIND w +jump", "+jump;" },
+        { "Bounce", "BIND w +moveup", "+moveup;" },
+        { "Attack", "BIND w +attack", "+attack;" },
+        { "Weapon 0", "BIND w \"impulse 0\"", " impulse 0;" },
+        { "Weapon 1", "BIND w \"impulse 1\"", " impulse 1;" },
+        { "Weapon 2", "BIND w \"impulse 2\"", " impulse 2;" },
+        { "Weapon 3", "BIND w \"impulse 3\"", " impulse 3;" },
+        { "Weapon 4", "BIND w \"impulse 4\"", " impulse 4;" },
+        { "Weapon 5", "BIND w \"impulse 5\"", " impulse 5;" },
+        { "Weapon 6", "BIND w \"impulse 6\"", " impulse 6;" },
+        { "Weapon 7", "BIND w \"impulse 7\"", " impulse 7;" },
+        { "Weapon 8", "BIND w \"impulse 8\"", " impulse 8;" },
+        { "Weapon 9", "BIND w \"impulse 9\"", " impulse 9;" },
+        { "Show Scores", "BIND w +showscores", "+showscores;" },
+        { "Message Mode", "BIND w messagemode", " messagemode;" },
+        { "Toggle Console", "BIND w toggleconsole", " toggleconsole;" },
+        { "Quit", "BIND w quit", " quit;" },
+        { "Pause", "BIND w pause", " pause;" },
+        { "Screen Up", "BIND w sizeup", " sizeup;" },
+        { "Screen Down", "BIND w sizedown", " sizedown;" },
+        { "Screenshot", "BIND w screenshot", " screenshot;" },
+        { "Clipping Mode", "BIND w noclip", " noclip;" },
+        { "God Mode", "BIND w god", " god;" },
     };
+    const KeyPageState collecting = enterSequence({});
+    const std::string head = "BIND w \"";
     std::vector<Row> rows;
-    for (const Movement& m : kMovements)
-        rows.push_back({ std::string(m.item), std::string(m.single), std::string(m.sequence), m.isSigned });
+    for (int i = 0; i < int(kMovementCount); ++i) {
+        const CommitInput input { false, "w", "k_shift", i };
+        const std::string sequence = commitPress(collecting, input).state.sequence;
+        rows.push_back({ std::string(kMovements[std::size_t(i)].item), commitPress({}, input).append.value(),
+            sequence.starts_with(head) ? sequence.substr(head.size()) : sequence });
+    }
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i], expected[i]) << "index " << i << ": " << rows[i].item;
 }
 
-TEST(Tables, NamedKeysInTheirOrder)
+TEST(Tables, NamedKeysWithTheGamesNames)
 {
-    const std::vector<std::string> expected = { "k_shift", "k_ctrl", "k_alt", "k_space", "k_enter", "k_pgdn",
-        "k_pgup", "k_end", "k_insert", "k_home", "k_del", "mouse1", "mouse2", "" };
-    EXPECT_EQ(column(kNamedKeys, [](std::string_view k) { return k; }), expected);
+    const std::vector<std::pair<std::string, std::string>> expected
+        = { { "k_shift", "SHIFT" }, { "k_ctrl", "CTRL" }, { "k_alt", "ALT" }, { "k_space", "SPACE" },
+              { "k_enter", "ENTER" }, { "k_pgdn", "PGDN" }, { "k_pgup", "PGUP" }, { "k_end", "END" },
+              { "k_insert", "INS" }, { "k_home", "HOME" }, { "k_del", "DEL" }, { "mouse1", "mouse1" },
+              { "mouse2", "mouse2" }, { "", "" } };
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const NamedKey& key : kNamedKeys)
+        rows.emplace_back(key.item, key.name);
+    EXPECT_EQ(rows, expected);
 }
 
 } // namespace

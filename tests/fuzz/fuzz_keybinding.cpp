@@ -1,8 +1,11 @@
 // Random presses of Commit, Enter, Stop and Cancel on the key binding page,
 // with random key texts and movement indexes. Every appended line must fit
-// in 255 characters, a flushed sequence must end in its closing quote, and
-// no line may hold a semicolon outside quotes (the console would split it).
+// in 255 characters, a flushed sequence must end in its closing quote, no
+// line may hold a semicolon outside quotes (the console would split it),
+// and the game must read it as one BIND of one key, or of a typed text it
+// knows no key by, whose every command is one of the game's.
 // Refused presses (velkard::Error) are expected and change nothing.
+#include "GameConsole.h"
 #include "document/Document.h"
 #include "rules/KeyBinding.h"
 
@@ -57,7 +60,7 @@ std::string keyText(Input& in)
     if (choice < 160)
         return common[choice % std::size(common)];
     if (choice < 200)
-        return std::string(kNamedKeys[choice % kNamedKeyCount]);
+        return std::string(kNamedKeys[choice % kNamedKeyCount].item);
     // A raw text; the high lengths pass the line's limit.
     const std::size_t length = choice < 250 ? in.byte() % 8 : in.byte() * 2u;
     return in.bytes(length);
@@ -69,6 +72,25 @@ int movementIndex(Input& in)
     if (b == 255)
         return static_cast<int>(in.byte()) * 1000 - 128000; // far out of range either way
     return static_cast<int>(b % 40) - 3; // -3 to 36
+}
+
+// What the game makes of the line: it runs nothing at once, binds at most
+// one key and complains of nothing but a typed key it does not know; the
+// bound key's commands are all the game's own.
+void checkInTheGame(const std::string& line)
+{
+    velkard::test::GameConsole game;
+    game.exec(line + "\r\n");
+    check(game.executed().empty(), "line runs a command of its own", line);
+    check(game.bindings().size() <= 1, "line binds more than one key", line);
+    for (const std::string& complaint : game.complaints())
+        check(complaint.ends_with("isn't a valid key"), complaint.c_str(), line);
+    if (game.bindings().empty())
+        return;
+    // A sequence stopped with no word in it binds the key to nothing.
+    const auto [key, text] = *game.bindings().begin(); // a copy: press may rebind
+    check(!game.press(key).empty() || text.empty(), "bound key runs nothing", line);
+    check(game.complaints().empty(), "bound key runs a command the game does not know", line);
 }
 
 bool noBareSemicolon(const std::string& line)
@@ -116,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         check(!line.empty() && line.back() == '"', "sequence without closing quote", line);
                     // A cut single line may end inside a long key, never inside quotes.
                     check(noBareSemicolon(line), "semicolon outside quotes", line);
+                    checkInTheGame(line);
                 }
                 check(result.keyEmptied, "key kept after an accepted press", input.key);
                 state = result.state;

@@ -31,6 +31,7 @@ private slots:
     void singleBinding();
     void sequenceThroughClicks();
     void cancelAfterStopDropsSequence();
+    void refusedKeyKeepsItsText_data();
     void refusedKeyKeepsItsText();
     void refusedAppendKeepsKeyAndSequence();
 
@@ -87,7 +88,7 @@ void KeyPageTest::startsInSingleState()
     auto* othrkey = w<QComboBox>("othrkey");
     QCOMPARE(othrkey->count(), int(rules::kNamedKeys.size()));
     for (int i = 0; i < othrkey->count(); ++i)
-        QCOMPARE(othrkey->itemText(i), fromCp1252(rules::kNamedKeys[std::size_t(i)]));
+        QCOMPARE(othrkey->itemText(i), fromCp1252(rules::kNamedKeys[std::size_t(i)].item));
     auto* mvmnt = w<QListWidget>("mvmnt");
     QCOMPARE(mvmnt->count(), int(rules::kMovements.size()));
     for (int i = 0; i < mvmnt->count(); ++i)
@@ -109,10 +110,14 @@ void KeyPageTest::singleBinding_data()
                          << "k_shift" << 0 << true << "BIND w -forward";
     QTest::newRow("plain command") << "q"
                                    << "k_shift" << 27 << true << "BIND q quit";
+    QTest::newRow("capital letter") << "W"
+                                    << "k_shift" << 0 << false << "BIND w +forward";
     QTest::newRow("named key") << ""
-                               << "k_shift" << 10 << false << "BIND k_shift +speed";
+                               << "k_shift" << 10 << false << "BIND SHIFT +speed";
+    QTest::newRow("weapon") << ""
+                            << "k_pgdn" << 16 << true << "BIND PGDN \"impulse 2\"";
     QTest::newRow("mouse1") << ""
-                            << "mouse1" << 13 << false << "mouse1 +attack";
+                            << "mouse1" << 13 << false << "BIND mouse1 +attack";
     QTest::newRow("Mouse1 takes BIND") << ""
                                        << "Mouse1" << 13 << false << "BIND Mouse1 +attack";
     // What is typed is the key, not a listed name it starts with.
@@ -196,7 +201,7 @@ void KeyPageTest::cancelAfterStopDropsSequence()
     w<QComboBox>("othrkey")->setCurrentIndex(12); // "mouse2"
     pick(13);
     click("Ok");
-    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("mouse2 \"+attack;"));
+    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("BIND mouse2 \"+attack;"));
     click("Stop");
     click("cancel");
     QCOMPARE(shown(), QStringLiteral("000"));
@@ -204,13 +209,36 @@ void KeyPageTest::cancelAfterStopDropsSequence()
     QCOMPARE(main_->temp.count(), 50);
 }
 
+void KeyPageTest::refusedKeyKeepsItsText_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("othrkey");
+    QTest::newRow("quote") << "\""
+                           << "k_shift";
+    QTest::newRow("accented letter") << QStringLiteral("\u00e9") << "k_shift";
+    QTest::newRow("empty item") << ""
+                                << "";
+    QTest::newRow("two words") << ""
+                               << "a b";
+}
+
 void KeyPageTest::refusedKeyKeepsItsText()
 {
-    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("\""));
+    QFETCH(QString, key);
+    QFETCH(QString, othrkey);
+    auto* combo = w<QComboBox>("othrkey");
+    const int item = combo->findText(othrkey);
+    if (item >= 0)
+        combo->setCurrentIndex(item);
+    else
+        combo->setEditText(othrkey);
+    // Typed as a keyboard with that letter sends it.
+    for (const QChar c : key)
+        QTest::sendKeyEvent(QTest::Click, w<QLineEdit>("key"), Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::mouseClick(w<QCheckBox>("off"), Qt::LeftButton);
     click("Ok");
     QCOMPARE(boxes_->errors(), QStringList { "This key cannot be bound." });
-    QCOMPARE(w<QLineEdit>("key")->text(), QStringLiteral("\""));
+    QCOMPARE(w<QLineEdit>("key")->text(), key);
     QVERIFY(!w<QCheckBox>("off")->isChecked());
     QCOMPARE(main_->temp.count(), 50);
 }

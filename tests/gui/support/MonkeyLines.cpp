@@ -7,7 +7,6 @@ namespace velkard::test {
 namespace {
 
 constexpr std::string_view kBind = "BIND ";
-constexpr std::string_view kMouseHeads[] = { "mouse1", "mouse2" };
 
 bool holdsAny(std::string_view text, std::string_view characters)
 {
@@ -24,21 +23,27 @@ bool isValue(std::string_view rest)
     return rest.find(';') == std::string_view::npos && rest.find("//") == std::string_view::npos;
 }
 
-// A key text as a line holds it: anything but a quote or a semicolon.
+// A key text as a line holds it: one word to the console, with no quote
+// or semicolon in it.
 bool isKey(std::string_view key)
 {
-    return !holdsAny(key, "\";");
+    if (key.empty() || key.find("//") != std::string_view::npos || holdsAny(key, "\";"))
+        return false;
+    for (const char c : key)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 // One word of a sequence without its semicolon: "+forward", " quit".
 bool isSequenceWord(std::string_view word)
 {
     for (const rules::Movement& movement : rules::kMovements) {
-        std::string_view plain = movement.sequence.substr(0, movement.sequence.size() - 1);
         if (movement.isSigned) {
-            if (!word.empty() && (word.front() == '+' || word.front() == '-') && word.substr(1) == plain)
+            if (!word.empty() && (word.front() == '+' || word.front() == '-')
+                && word.substr(1) == movement.word)
                 return true;
-        } else if (word == plain) {
+        } else if (word.size() > 1 && word.front() == ' ' && word.substr(1) == movement.word) {
             return true;
         }
     }
@@ -56,11 +61,12 @@ LineShapes::LineShapes(std::vector<std::string> templateLines, std::vector<std::
     for (std::string& command : commands)
         commandHeads_.push_back(std::move(command) + ' ');
     for (const rules::Movement& movement : rules::kMovements) {
+        const std::string word(movement.word);
         if (movement.isSigned) {
-            singleEndings_.push_back(" +" + std::string(movement.single));
-            singleEndings_.push_back(" -" + std::string(movement.single));
+            singleEndings_.push_back(" +" + word);
+            singleEndings_.push_back(" -" + word);
         } else {
-            singleEndings_.emplace_back(movement.single);
+            singleEndings_.push_back(word.find(' ') == std::string::npos ? ' ' + word : " \"" + word + '"');
         }
     }
 }
@@ -89,21 +95,19 @@ bool LineShapes::isColorLine(std::string_view line) const
 
 bool LineShapes::isBindingLine(std::string_view line) const
 {
-    if (line.find('"') != std::string_view::npos)
-        return false;
     for (const std::string& ending : singleEndings_) {
         if (!line.ends_with(ending))
             continue;
         const std::string_view head = line.substr(0, line.size() - ending.size());
-        for (std::string_view mouse : kMouseHeads)
-            if (head == mouse)
-                return true;
         if (head.starts_with(kBind) && isKey(head.substr(kBind.size())))
             return true;
     }
     // A long typed key: the line was cut after its 255th character, word
     // and all.
-    return line.size() == kMaxLineLength && line.starts_with(kBind) && isKey(line.substr(kBind.size()));
+    if (line.size() != kMaxLineLength || !line.starts_with(kBind))
+        return false;
+    const std::string_view key = line.substr(kBind.size(), line.find(' ', kBind.size()) - kBind.size());
+    return isKey(key);
 }
 
 bool LineShapes::isSequenceLine(std::string_view line) const
@@ -112,10 +116,8 @@ bool LineShapes::isSequenceLine(std::string_view line) const
     if (open == std::string_view::npos || line.size() < open + 2 || line.back() != '"')
         return false;
     const std::string_view head = line.substr(0, open);
-    bool headOk = head == "mouse1 " || head == "mouse2 ";
-    if (!headOk && head.starts_with(kBind) && head.size() > kBind.size() && head.ends_with(' '))
-        headOk = isKey(head.substr(kBind.size(), head.size() - kBind.size() - 1));
-    if (!headOk)
+    if (!head.starts_with(kBind) || head.size() <= kBind.size() || !head.ends_with(' ')
+        || !isKey(head.substr(kBind.size(), head.size() - kBind.size() - 1)))
         return false;
 
     std::string_view body = line.substr(open + 1, line.size() - open - 2);

@@ -2,7 +2,7 @@
 // tests can check what a built line will do in the game:
 //   - commands end at a line feed, or at a ";" outside double quotes;
 //   - tokens are separated by whitespace (any byte up to the blank, CR
-//     included); where a token would start, "//" starts a comment to the
+//     included, and the bytes 128 to 255); where a token would start, "//" starts a comment to the
 //     end of the command and a double quote starts a string that is one
 //     token without its quotes (an unclosed one runs to the end of the
 //     command); each of { } ( ) ' : is a token of its own; anything else
@@ -20,5 +20,13 @@ namespace velkard::test {
 using Tokens = std::vector<std::string>;
 
 std::vector<Tokens> parseConsole(std::string_view text);
+
+// The two steps of parseConsole: the commands of a text, each without its
+// ending ";" or line feed, and the tokens of one command.
+std::vector<std::string_view> splitCommands(std::string_view text);
+Tokens tokenize(std::string_view command);
+
+// Whether the tokenizer reads c as whitespace.
+bool isBlank(char c);
 
 } // namespace velkard::test

@@ -4,14 +4,17 @@ namespace velkard::test {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
 bool isSingle(char c)
 {
     return c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':';
+}
+
+} // namespace
+
+// The bytes 128 to 255 count as blanks as well.
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // The buffer is cut into commands before any token is read, so only quotes
@@ -63,8 +66,6 @@ Tokens tokenize(std::string_view command)
     }
     return tokens;
 }
-
-} // namespace
 
 std::vector<Tokens> parseConsole(std::string_view text)
 {

@@ -7,6 +7,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "document/Directory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,7 @@
 namespace velkard {
 
 Application::Application()
-    : session(QDir::currentPath())
+    : session(currentDirectory())
     , find([this] {
         // Without a parent: it may be shown while the main window is still
         // being created.

@@ -2,7 +2,7 @@
 
 namespace velkard {
 
-Session::Session(const QString& startDirectory, QObject* parent)
+Session::Session(const std::string& startDirectory, QObject* parent)
     : QObject(parent)
     , openStart_ { startDirectory }
     , saveStart_ { startDirectory }
@@ -19,6 +19,14 @@ void Session::setFileName(const QString& name)
     if (name == openStart_.fileName)
         return;
     openStart_.fileName = name;
+    openStart_.fileNameBytes.clear();
+    emit fileNameChanged(name);
+}
+
+void Session::setSavedFileName(const QString& name, const std::string& bytes)
+{
+    openStart_.fileName = name;
+    openStart_.fileNameBytes = bytes;
     emit fileNameChanged(name);
 }
 

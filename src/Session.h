@@ -19,8 +19,12 @@ namespace velkard {
 // start in and the text of its file-name field.
 struct FileDialogStart
 {
-    QString directory;
+    std::string directory; // the file system's bytes
     QString fileName = QStringLiteral("*.cfg");
+    // The bytes of the file that fileName names, after a save of a name that
+    // is not shown as it is spelt on disk (not UTF-8, or a control
+    // character); empty while fileName is spelt as it was typed.
+    std::string fileNameBytes;
 };
 
 class Session : public QObject
@@ -28,7 +32,7 @@ class Session : public QObject
     Q_OBJECT
 public:
     // Both file dialogs start in startDirectory.
-    explicit Session(const QString& startDirectory, QObject* parent = nullptr);
+    explicit Session(const std::string& startDirectory, QObject* parent = nullptr);
 
     Document& document() { return document_; }
     const Document& document() const { return document_; }
@@ -42,12 +46,14 @@ public:
     // dialog exists it is the text the field starts with.
     QString fileName() const { return openStart_.fileName; }
     void setFileName(const QString& name);
+    // The same for the file just saved, whose name on disk is bytes.
+    void setSavedFileName(const QString& name, const std::string& bytes);
 
     // Read by each file dialog when it is created.
     const FileDialogStart& openStart() const { return openStart_; }
     const FileDialogStart& saveStart() const { return saveStart_; }
     // Where the Open dialog's lists start, before the dialog exists.
-    void setOpenDirectory(const QString& directory) { openStart_.directory = directory; }
+    void setOpenDirectory(const std::string& directory) { openStart_.directory = directory; }
 
 signals:
     void documentReplaced();

@@ -16,19 +16,25 @@ Topen::Topen(velkard::Session& session, QWidget* parent)
         ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
     // What the field would hold had the dialog been there from the start:
     // the mask of the first fill, or a name written since.
-    if (ui->fnam->text() != start.fileName)
-        ui->fnam->setText(start.fileName);
+    showFileName(start.fileName);
     connect(ui->fnam, &QLineEdit::textChanged, &session_, &velkard::Session::setFileName);
-    connect(&session_, &velkard::Session::fileNameChanged, this, [this](const QString& name) {
-        if (ui->fnam->text() != name)
-            ui->fnam->setText(name);
-    });
+    connect(&session_, &velkard::Session::fileNameChanged, this, &Topen::showFileName);
     connect(ui->Open, &QPushButton::clicked, this, &Topen::OpenClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Topen::CancelClick);
     finishSetup();
 }
 
 Topen::~Topen() = default;
+
+void Topen::showFileName(const QString& name)
+{
+    // A saved file's name keeps its own bytes, so Open reads that file.
+    const std::string& bytes = session_.openStart().fileNameBytes;
+    if (!bytes.empty())
+        controls_->showFileName(name, bytes);
+    else if (ui->fnam->text() != name)
+        ui->fnam->setText(name);
+}
 
 void Topen::OpenClick()
 {
@@ -38,8 +44,8 @@ void Topen::OpenClick()
             // A wildcard or a directory in the typed name is refused before
             // any file is touched, so the name never reaches outside the
             // chosen directory.
-            if (const auto path = controls_->chosenFile()) {
-                session_.loadDocument(*path);
+            if (const auto file = controls_->chosenFile()) {
+                session_.loadDocument(file->path);
                 loaded = true;
             }
         } catch (const std::exception&) { }

@@ -30,6 +30,8 @@ public slots:
     void CancelClick();
 
 private:
+    void showFileName(const QString& name);
+
     velkard::Session& session_;
     std::unique_ptr<Ui::Topen> ui;
     velkard::gui::FileControls* controls_;

@@ -29,13 +29,13 @@ void Tsave::SaveClick()
         bool saved = false;
         try {
             // As in the open dialog: no wildcard and no directory of its own.
-            if (const auto path = controls_->chosenFile()) {
+            if (const auto file = controls_->chosenFile()) {
                 // The document's save is atomic: a failed save leaves the
                 // file that was there as it was.
-                session_.document().save(*path);
+                session_.document().save(file->path);
                 // The open dialog's field records the current file name;
                 // it changes only once the file is written.
-                session_.setFileName(ui->fnam->text());
+                session_.setSavedFileName(ui->fnam->text(), file->name);
                 saved = true;
             }
         } catch (const std::exception&) { }

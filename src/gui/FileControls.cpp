@@ -1,8 +1,11 @@
 #include "gui/FileControls.h"
 
+#include "document/Directory.h"
+#include "gui/DisplayText.h"
 #include "gui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -15,10 +18,12 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace velkard::gui {
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole; // a directory item's path, a file item's name: bytes
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kIndentStep = 8;
 
@@ -50,6 +55,44 @@ private:
 bool isUnder(const QString& path, const QString& base)
 {
     return path == base || path.startsWith(base + QLatin1Char('/'));
+}
+
+std::string bytesOf(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+std::string bytesOf(const QVariant& data)
+{
+    return data.toByteArray().toStdString();
+}
+
+struct ListedName
+{
+    QString text;
+    std::string bytes;
+};
+
+// Names in the order the lists show them: by their shown text, letter case
+// ignored and in the user's language, ties by their bytes.
+QList<ListedName> inListOrder(const std::vector<std::string>& names)
+{
+    QList<ListedName> listed;
+    listed.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string& name : names)
+        listed.append({ displayName(name), name });
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(listed.begin(), listed.end(), [&](const ListedName& a, const ListedName& b) {
+        const int order = collator.compare(a.text, b.text);
+        return order != 0 ? order < 0 : a.bytes < b.bytes;
+    });
+    return listed;
+}
+
+bool isHidden(const std::string& name)
+{
+    return !name.empty() && name.front() == '.';
 }
 
 // Volumes mounted there are not what a user means by a drive, even under
@@ -93,7 +136,8 @@ bool isPseudoFileSystem(const QByteArray& type)
 }
 
 // "*.*" means every file, as it does on the system the masks come from,
-// names without a dot included. Several masks may be separated by ";".
+// names without a dot included. Several masks may be separated by ";";
+// they match letter case ignored.
 QStringList nameFilters(const QString& mask)
 {
     QStringList filters;
@@ -108,17 +152,10 @@ constexpr int kOpenRole = Qt::UserRole + 2;
 
 } // namespace
 
-QString joinPath(const QString& directory, const QString& name)
-{
-    if (directory.endsWith(QLatin1Char('/')))
-        return directory + name;
-    return directory + QLatin1Char('/') + name;
-}
-
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))
-        && !name.contains(QLatin1Char('/'));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 QStringList userVolumes()
@@ -145,7 +182,7 @@ QStringList userVolumes()
 
 FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel,
     QListWidget* files, QComboBox* filter, QLineEdit* fileName, QObject* parent,
-    const QString& startDirectory)
+    const std::string& startDirectory)
     : QObject(parent)
     , drives_(drives)
     , directories_(directories)
@@ -174,7 +211,7 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     // user has typed over it.
     connect(files_, &QListWidget::itemClicked, this, [this] { guarded([&] { pickFile(); }); });
 
-    setDirectory(startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+    setDirectory(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
     drives_->installEventFilter(this);
 }
 
@@ -192,11 +229,11 @@ void FileControls::firstShown()
     QStyle* style = QApplication::style();
     for (const QString& root : userVolumes()) {
         drives_->addItem(style->standardIcon(QStyle::SP_DriveHDIcon), root, root);
-        driveDirectories_.insert(root, root);
+        driveDirectories_.insert(root, bytesOf(root));
     }
     // Each volume remembers the last directory visited on it, those visited
     // before the list was filled too.
-    for (const QString& path : std::as_const(visitedBeforeShown_))
+    for (const std::string& path : std::as_const(visitedBeforeShown_))
         selectDriveFor(path);
     visitedBeforeShown_.clear();
 
@@ -212,23 +249,44 @@ void FileControls::firstShown()
         directories_->scrollToItem(current);
 }
 
-void FileControls::setDirectory(const QString& path)
+QString FileControls::directory() const
 {
-    directory_ = QDir::cleanPath(QDir(path).absolutePath());
+    return displayName(directory_);
+}
+
+void FileControls::setDirectory(const std::string& path)
+{
+    directory_ = velkard::absolutePath(path);
     selectDriveFor(directory_);
     fillDirectories();
-    if (directory_.compare(filesDirectory_, Qt::CaseInsensitive) != 0) {
+    if (directory_ != filesDirectory_) {
         filesDirectory_ = directory_;
         fillFiles();
     }
 }
 
-std::optional<std::string> FileControls::chosenFile() const
+void FileControls::setDirectory(const QString& path)
 {
-    const QString name = fileName_->text();
-    if (!isPlainFileName(name))
+    setDirectory(bytesOf(path));
+}
+
+std::optional<ChosenFile> FileControls::chosenFile() const
+{
+    const QString text = fileName_->text();
+    std::string name;
+    if (shownName_ && shownName_->first == text)
+        name = shownName_->second;
+    else if (isPlainFileName(text))
+        name = bytesOf(text);
+    else
         return std::nullopt;
-    return QFile::encodeName(joinPath(directory_, name)).toStdString();
+    return ChosenFile { velkard::joinPath(directory_, name), name };
+}
+
+void FileControls::showFileName(const QString& text, const std::string& bytes)
+{
+    fileName_->setText(text);
+    shownName_.emplace(text, bytes);
 }
 
 void FileControls::setMask(const QString& mask)
@@ -242,11 +300,11 @@ void FileControls::setMask(const QString& mask)
 void FileControls::chooseDrive(int index)
 {
     const QString root = drives_->itemData(index).toString();
-    QString target = driveDirectories_.value(root, root);
+    std::string target = driveDirectories_.value(root, bytesOf(root));
     // A directory that has gone since (a volume unmounted, a directory
     // removed) gives way to the nearest one that is still there.
-    while (!QFileInfo(target).isDir() && target != QLatin1String("/"))
-        target = QFileInfo(target).path();
+    while (!velkard::isDirectory(target) && target != "/")
+        target = velkard::parentPath(target);
     setDirectory(target);
 }
 
@@ -259,8 +317,8 @@ void FileControls::activateDirectory(QListWidgetItem* item)
 {
     if (!item)
         return;
-    const QString path = item->data(kPathRole).toString();
-    if (!QFileInfo(path).isDir()) {
+    const std::string path = bytesOf(item->data(kPathRole));
+    if (!velkard::isDirectory(path)) {
         fillDirectories(); // it has gone: show what is there now
         return;
     }
@@ -274,21 +332,21 @@ void FileControls::pickFile()
     const QList<QListWidgetItem*> selected = files_->selectedItems();
     if (selected.isEmpty())
         return;
-    fileName_->setText(selected.first()->text());
+    showFileName(selected.first()->text(), bytesOf(selected.first()->data(kPathRole)));
     fileName_->selectAll();
 }
 
-void FileControls::selectDriveFor(const QString& path)
+void FileControls::selectDriveFor(const std::string& path)
 {
     if (!shown_) {
-        visitedBeforeShown_ << path;
+        visitedBeforeShown_.push_back(path);
         return;
     }
     int best = -1;
-    qsizetype bestLength = -1;
+    std::size_t bestLength = 0;
     for (int i = 0; i < drives_->count(); ++i) {
-        const QString root = drives_->itemData(i).toString();
-        if ((root == QLatin1String("/") || isUnder(path, root)) && root.size() > bestLength) {
+        const std::string root = bytesOf(drives_->itemData(i).toString());
+        if (velkard::isUnder(path, root) && (best < 0 || root.size() > bestLength)) {
             best = i;
             bestLength = root.size();
         }
@@ -300,12 +358,12 @@ void FileControls::selectDriveFor(const QString& path)
 }
 
 QListWidgetItem* FileControls::addDirectoryItem(
-    const QString& text, const QString& path, int depth, bool open)
+    const QString& text, const std::string& path, int depth, bool open)
 {
     auto* item = new QListWidgetItem(text, directories_);
     if (shown_)
         item->setIcon(open ? openIcon_ : closedIcon_);
-    item->setData(kPathRole, path);
+    item->setData(kPathRole, QByteArray::fromStdString(path));
     item->setData(kIndentRole, depth);
     item->setData(kOpenRole, open);
     return item;
@@ -314,36 +372,51 @@ QListWidgetItem* FileControls::addDirectoryItem(
 void FileControls::fillDirectories()
 {
     directories_->clear();
-    QListWidgetItem* current = addDirectoryItem(QStringLiteral("/"), QStringLiteral("/"), 0, true);
-    const QStringList parts = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path;
-    for (int i = 0; i < parts.size(); ++i) {
-        path += QLatin1Char('/') + parts[i];
-        current = addDirectoryItem(parts[i], path, i + 1, true);
+    QListWidgetItem* current = addDirectoryItem(QStringLiteral("/"), "/", 0, true);
+    int depth = 0;
+    for (std::size_t start = 1; start < directory_.size();) {
+        std::size_t end = directory_.find('/', start);
+        if (end == std::string::npos)
+            end = directory_.size();
+        const std::string_view part = std::string_view(directory_).substr(start, end - start);
+        current = addDirectoryItem(displayName(part), directory_.substr(0, end), ++depth, true);
+        start = end + 1;
     }
-    const QStringList subdirectories = QDir(directory_)
-                                           .entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                               QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString& name : subdirectories)
-        addDirectoryItem(name, joinPath(directory_, name), int(parts.size()) + 1, false);
+    // Hidden directories come after the others: the games keep their
+    // folders there (~/.quakespasm), but they would crowd the list's top.
+    std::vector<std::string> names = velkard::readDirectory(directory_).directories;
+    const auto hidden = std::stable_partition(
+        names.begin(), names.end(), [](const std::string& name) { return !isHidden(name); });
+    std::vector<std::string> hiddenNames(hidden, names.end());
+    names.erase(hidden, names.end());
+    for (const auto* group : { &names, &hiddenNames })
+        for (const ListedName& name : inListOrder(*group))
+            addDirectoryItem(name.text, velkard::joinPath(directory_, name.bytes), depth + 1, false);
 
     directories_->setCurrentItem(current);
     // Before the first show the view is laid out then, pictures and all.
     if (shown_)
         directories_->scrollToItem(current);
-    directoryLabel_->setText(directory_);
+    directoryLabel_->setText(displayName(directory_));
 }
 
 void FileControls::fillFiles()
 {
     filling_ = true;
     files_->clear();
-    files_->addItems(
-        QDir(filesDirectory_)
-            .entryList(nameFilters(mask_), QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware));
+    const QStringList filters = nameFilters(mask_);
+    std::vector<std::string> names = velkard::readDirectory(filesDirectory_).files;
+    std::erase_if(names, [](const std::string& name) { return isHidden(name); });
+    for (const ListedName& name : inListOrder(names)) {
+        if (!QDir::match(filters, name.text))
+            continue;
+        auto* item = new QListWidgetItem(name.text, files_);
+        item->setData(kPathRole, QByteArray::fromStdString(name.bytes));
+    }
     files_->clearSelection();
     files_->setCurrentRow(-1);
     filling_ = false;
+    shownName_.reset();
     fileName_->setText(mask_);
     fileName_->selectAll();
 }

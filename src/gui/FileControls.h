@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -23,12 +25,8 @@ class QListWidgetItem;
 
 namespace velkard::gui {
 
-// The path of name inside directory: one "/" between them, none added when
-// the directory already ends in one (the root "/").
-QString joinPath(const QString& directory, const QString& name);
-
 // Whether a typed file name names a file of the chosen directory itself: not
-// empty, no wildcard ("*", "?") and no directory of its own ("/").
+// empty, no wildcard ("*", "?"), no directory of its own ("/") and no NUL.
 bool isPlainFileName(const QString& name);
 
 // The directories a user would pick as "drives": the root file system, the
@@ -36,6 +34,16 @@ bool isPlainFileName(const QString& name);
 // without pseudo file systems. "/" always comes first.
 QStringList userVolumes();
 
+// The file that the file-name field names: its path and its name, as bytes.
+struct ChosenFile
+{
+    std::string path;
+    std::string name;
+};
+
+// Directories and file names are kept as the file system's bytes; the lists
+// show them decoded (see DisplayText.h) and keep each entry's bytes as item
+// data, so a name that is not UTF-8 is listed, opened and saved as itself.
 class FileControls : public QObject
 {
     Q_OBJECT
@@ -46,22 +54,31 @@ public:
     // and the lists' pictures are filled when the controls are first shown:
     // reading the mounted volumes and the icon theme costs start-up time.
     FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
-        QComboBox* filter, QLineEdit* fileName, QObject* parent, const QString& startDirectory = QString());
+        QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {});
 
-    // The directory list's current directory.
-    QString directory() const { return directory_; }
+    // The directory list's current directory, as shown and as bytes.
+    QString directory() const;
+    const std::string& directoryPath() const { return directory_; }
     // Moves the directory list; the file list follows when the directory
-    // differs from its own, letter case ignored.
+    // differs from its own. Names are compared byte for byte: "Foo" and
+    // "foo" are two directories.
+    void setDirectory(const std::string& path);
     void setDirectory(const QString& path);
 
     QString mask() const { return mask_; }
     // Sets the file list's mask; a different text refills the list.
     void setMask(const QString& mask);
 
-    // The file that the file-name field names in the current directory, as
-    // the file system spells its path; nothing when the field holds no
-    // plain file name, so that no file is touched.
-    std::optional<std::string> chosenFile() const;
+    // The file that the file-name field names in the current directory:
+    // the listed entry's own bytes while the field shows a name picked from
+    // the list (or given with showFileName), otherwise the typed text;
+    // nothing when a typed text is no plain file name, so that no file is
+    // touched.
+    std::optional<ChosenFile> chosenFile() const;
+
+    // Puts text into the file-name field as the name of the file whose name
+    // is bytes.
+    void showFileName(const QString& text, const std::string& bytes);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,8 +91,8 @@ private:
     void pickFile();
     void fillDirectories();
     void fillFiles();
-    void selectDriveFor(const QString& path);
-    QListWidgetItem* addDirectoryItem(const QString& text, const QString& path, int depth, bool open);
+    void selectDriveFor(const std::string& path);
+    QListWidgetItem* addDirectoryItem(const QString& text, const std::string& path, int depth, bool open);
 
     QComboBox* drives_;
     QListWidget* directories_;
@@ -84,14 +101,16 @@ private:
     QComboBox* filter_;
     QLineEdit* fileName_;
 
-    QString directory_;
-    QString filesDirectory_; // the directory the file list was filled from
+    std::string directory_;
+    std::string filesDirectory_; // the directory the file list was filled from
     QString mask_ = QStringLiteral("*.cfg");
-    QMap<QString, QString> driveDirectories_; // volume root -> its current directory
+    QMap<QString, std::string> driveDirectories_; // volume root -> its current directory
     bool filling_ = false;
+    // The field's text while it names a listed file, and that file's bytes.
+    std::optional<std::pair<QString, std::string>> shownName_;
 
     bool shown_ = false;
-    QStringList visitedBeforeShown_; // directories to replay into the drive list
+    std::vector<std::string> visitedBeforeShown_; // directories to replay into the drive list
     QIcon openIcon_; // the directory list's pictures, once shown
     QIcon closedIcon_;
 };

@@ -1,10 +1,12 @@
 // The open and save dialogs on the real windows, in a temporary working
-// directory: the path join, loads and saves that succeed and fail, and the
-// links between the drive, directory, file and file-type lists and fnam.
+// directory of a private parent: loads and saves that succeed and fail,
+// names that are not plain UTF-8, and the links between the drive,
+// directory, file and file-type lists and fnam.
 #include "Application.h"
 #include "Mainpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
+#include "document/Directory.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 
@@ -19,11 +21,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+using velkard::Document;
 using velkard::gui::BoxKind;
 
 namespace {
@@ -49,6 +56,38 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The same by the path's own bytes, for names that are not UTF-8.
+bool writeBytes(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray readBytes(const QByteArray& path)
+{
+    Document doc;
+    try {
+        doc.load(path.toStdString());
+    } catch (const std::exception&) {
+        return QByteArray("<cannot read>");
+    }
+    return QByteArray::fromStdString(doc.text());
+}
+
+QList<QByteArray> namesIn(const QByteArray& dir)
+{
+    const velkard::DirectoryEntries entries = velkard::readDirectory(dir.toStdString());
+    QList<QByteArray> names;
+    for (const auto* list : { &entries.directories, &entries.files })
+        for (const std::string& name : *list)
+            names << QByteArray::fromStdString(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QStringList texts(const QListWidget* list)
 {
     QStringList out;
@@ -68,8 +107,6 @@ private slots:
     void init();
     void cleanup();
 
-    void joinPath_data();
-    void joinPath();
     void plainFileName_data();
     void plainFileName();
 
@@ -82,6 +119,10 @@ private slots:
     void openLoadsThePickedFile();
     void failedOpen_data();
     void failedOpen();
+
+    void namesAsTheirBytes_data();
+    void namesAsTheirBytes();
+    void directoriesDifferingInCaseAreTwo();
 
     void fileListStartsWithConfigFiles();
     void choosingAFileTypeSetsTheMask();
@@ -112,7 +153,15 @@ private:
     // Double-clicks the directory list's item of that text.
     void enterDirectory(QWidget* dialog, const char* listName, const QString& text);
     void waitForCaption(const QString& caption);
+    // Starts the program anew with dir, given as bytes, as the current
+    // directory.
+    void restartIn(const QByteArray& dir);
+    // Clicks row of a dialog's file list.
+    void pickFile(QWidget* dialog, int row);
 
+    // Each run's directories live in a parent of its own, so that what a
+    // test looks for beside its directory was put there by this run.
+    QTemporaryDir parent_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<velkard::Application> app_;
     QList<Box> boxes_;
@@ -123,6 +172,7 @@ private:
 void FileDialogsTest::initTestCase()
 {
     startDir_ = QDir::currentPath();
+    QVERIFY(parent_.isValid());
     velkard::gui::setMessageSink([this](BoxKind kind, const QString& caption, const QString& text) {
         boxes_.append({ kind, caption, text });
     });
@@ -131,7 +181,7 @@ void FileDialogsTest::initTestCase()
 void FileDialogsTest::init()
 {
     boxes_.clear();
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<QTemporaryDir>(parent_.filePath(QStringLiteral("work-XXXXXX")));
     QVERIFY(dir_->isValid());
     // The dialogs' directory lists start in the directory current at start.
     QVERIFY(QDir::setCurrent(dir_->path()));
@@ -150,6 +200,8 @@ void FileDialogsTest::cleanup()
         mountPoint_.clear();
     }
     QDir::setCurrent(startDir_);
+    // By bytes: QDir cannot remove names that are not UTF-8.
+    std::filesystem::remove_all(QFile::encodeName(dir_->path()).toStdString());
     dir_.reset();
 }
 
@@ -181,36 +233,30 @@ void FileDialogsTest::enterDirectory(QWidget* dialog, const char* listName, cons
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+void FileDialogsTest::restartIn(const QByteArray& dir)
+{
+    app_.reset();
+    QVERIFY(::chdir(dir.constData()) == 0);
+    app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
+    app_->main->show();
+    QVERIFY(QTest::qWaitForWindowActive(app_->main));
+}
+
+void FileDialogsTest::pickFile(QWidget* dialog, int row)
+{
+    auto* files = control<QListWidget>(dialog, "FileListBox1");
+    QVERIFY(row >= 0 && row < files->count());
+    QTest::mouseClick(
+        files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(row)).center());
+}
+
 void FileDialogsTest::waitForCaption(const QString& caption)
 {
-    QTRY_COMPARE_WITH_TIMEOUT(app_->main->windowTitle(), caption, 5000);
-}
-
-void FileDialogsTest::joinPath_data()
-{
-    QTest::addColumn<QString>("directory");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("root") << "/"
-                          << "mine.cfg"
-                          << "/mine.cfg";
-    QTest::newRow("directory") << "/home/ann/games"
-                               << "mine.cfg"
-                               << "/home/ann/games/mine.cfg";
-    QTest::newRow("trailing slash") << "/mnt/usb/"
-                                    << "a.cfg"
-                                    << "/mnt/usb/a.cfg";
-    QTest::newRow("name as typed") << "/tmp"
-                                   << " a b "
-                                   << "/tmp/ a b ";
-}
-
-void FileDialogsTest::joinPath()
-{
-    QFETCH(QString, directory);
-    QFETCH(QString, name);
-    QFETCH(QString, path);
-    QCOMPARE(velkard::gui::joinPath(directory, name), path);
+    // The caption is set as the main window becomes active again: once the
+    // pending activations are handled it must be right, with no waiting.
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowActive(app_->main));
+    QCOMPARE(app_->main->windowTitle(), caption);
 }
 
 void FileDialogsTest::plainFileName_data()
@@ -398,6 +444,114 @@ void FileDialogsTest::failedOpen()
     waitForCaption(caption);
 }
 
+void FileDialogsTest::namesAsTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg");
+    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg");
+    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg");
+    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg";
+}
+
+// A directory and a file of the same odd name, the file inside the
+// directory: each is listed, entered, opened and saved as itself.
+void FileDialogsTest::namesAsTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const QByteArray base = QFile::encodeName(dirPath());
+    const QByteArray odd = base + '/' + name;
+    const QByteArray file = odd + '/' + name;
+    QVERIFY(::mkdir(odd.constData(), 0700) == 0);
+    QVERIFY(writeBytes(file, "name Inside\r\n"));
+
+    // From the parent: the directory is listed, and so is the file in it.
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    auto* directories = control<QListWidget>(app_->open, "Directory");
+    QCOMPARE(directories->findItems(shown, Qt::MatchExactly).size(), 1);
+    enterDirectory(app_->open, "Directory", shown);
+    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath(shown));
+    QCOMPARE(texts(control<QListWidget>(app_->open, "FileListBox1")), QStringList { shown });
+    app_->open->showDialog();
+    pickFile(app_->open, 0);
+    QCOMPARE(openName()->text(), shown);
+    QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray("name Inside\r\n"));
+    waitForCaption(QStringLiteral("Velkard - ") + shown);
+
+    // What a name decoded for display and encoded back would give: if such
+    // a directory exists, nothing may land there.
+    const QByteArray decoy = base + '/' + shown.toUtf8();
+    if (decoy != odd)
+        QVERIFY(::mkdir(decoy.constData(), 0700) == 0);
+
+    // Started inside the directory, as from a shell there.
+    restartIn(odd);
+    QCOMPARE(texts(control<QListWidget>(app_->save, "FileListBox1")), QStringList { shown });
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(shown));
+    app_->main->temp.append("echo saved");
+    const QByteArray text = QByteArray::fromStdString(app_->main->temp.text());
+
+    // A typed name and a picked one are both saved in the directory shown.
+    saveAs(QStringLiteral("new.cfg"));
+    const auto saveByPicking = [&] {
+        app_->save->showDialog();
+        pickFile(app_->save, int(texts(control<QListWidget>(app_->save, "FileListBox1")).indexOf(shown)));
+        QCOMPARE(saveName()->text(), shown);
+        QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+        QVERIFY(boxes_.isEmpty());
+    };
+    saveByPicking();
+    QCOMPARE(readBytes(odd + "/new.cfg"), text);
+    QCOMPARE(readBytes(file), text);
+    QList<QByteArray> expected { name, "new.cfg" };
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(namesIn(odd), expected);
+    if (decoy != odd)
+        QVERIFY(namesIn(decoy).isEmpty());
+
+    // The save named the file for the open dialog, made only now; Open
+    // reads that file, and again after the next such save.
+    for (const char* again : { "name Again\r\n", "name Once more\r\n" }) {
+        QCOMPARE(openName()->text(), shown);
+        QVERIFY(texts(control<QListWidget>(app_->open, "FileListBox1")).contains(shown));
+        QVERIFY(writeBytes(file, again));
+        app_->open->showDialog();
+        QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+        QVERIFY(boxes_.isEmpty());
+        QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray(again));
+        openName()->setText(QStringLiteral("typed.cfg"));
+        saveByPicking();
+    }
+}
+
+// On Linux "Foo" and "foo" are two directories: moving from one to the
+// other reads the files anew, and Open and Save use the one shown.
+void FileDialogsTest::directoriesDifferingInCaseAreTwo()
+{
+    QVERIFY(QDir(dirPath()).mkpath(QStringLiteral("T/Foo")));
+    QVERIFY(QDir(dirPath()).mkpath(QStringLiteral("T/foo")));
+    QVERIFY(writeFile(dirPath(QStringLiteral("T/Foo/a.cfg")), "name Upper\r\n"));
+    QVERIFY(writeFile(dirPath(QStringLiteral("T/foo/b.cfg")), "name Lower\r\n"));
+    for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) }) {
+        auto* controls = dialog->findChild<velkard::gui::FileControls*>();
+        QVERIFY(controls);
+        controls->setDirectory(dirPath(QStringLiteral("T/Foo")));
+        controls->setDirectory(dirPath(QStringLiteral("T/foo")));
+        QCOMPARE(
+            texts(control<QListWidget>(dialog, "FileListBox1")), QStringList { QStringLiteral("b.cfg") });
+    }
+    openAs(QStringLiteral("b.cfg"));
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(app_->main->temp.text(), std::string("name Lower\r\n"));
+    saveAs(QStringLiteral("c.cfg"));
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(QFile::exists(dirPath(QStringLiteral("T/foo/c.cfg"))));
+    QVERIFY(!QFile::exists(dirPath(QStringLiteral("T/Foo/c.cfg"))));
+}
+
 void FileDialogsTest::fileListStartsWithConfigFiles()
 {
     // Made before the app, so the lists see them at creation. The mask
@@ -481,21 +635,37 @@ void FileDialogsTest::changingDirectoryResetsFnam()
 
 void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
 {
-    for (const char* name : { "beta", "Alpha", ".git", "gamma" })
+    for (const char* name : { "beta", "Alpha", ".git", "gamma", ".quakespasm" })
         QVERIFY(QDir(dirPath()).mkdir(QLatin1String(name)));
     QVERIFY(writeFile(dirPath(QStringLiteral("file")), "x"));
+    // Only what resolves to a directory is one: a link to a directory is,
+    // links to a FIFO, a device, a file or nothing are not.
+    QVERIFY(::mkfifo(QFile::encodeName(dirPath(QStringLiteral("pipe"))).constData(), 0600) == 0);
+    for (const auto& [link, target] : { std::pair { "to-beta", "beta" }, { "to-pipe", "pipe" },
+             { "to-zero", "/dev/zero" }, { "to-file", "file" }, { "dangling", "absent" } })
+        QVERIFY(QFile::link(QLatin1String(target), dirPath(QLatin1String(link))));
     // Subdirectories made after creation show once the user moves there.
     enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
 
+    // Hidden directories come after the others.
     auto* list = control<QListWidget>(app_->save, "DirectoryListBox1");
     QStringList expected { QStringLiteral("/") };
     expected += dirPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const qsizetype current = expected.size() - 1;
-    expected += QStringList { QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma") };
+    expected += QStringList { QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+        QStringLiteral("to-beta"), QStringLiteral(".git"), QStringLiteral(".quakespasm") };
     QCOMPARE(texts(list), expected);
     QCOMPARE(list->currentRow(), current);
     QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
     QVERIFY(control<QLabel>(app_->save, "dir")->isHidden());
+
+    // A hidden directory opens like any other.
+    QVERIFY(writeFile(dirPath(QStringLiteral(".quakespasm/config.cfg")), "x"));
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral(".quakespasm"));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral(".quakespasm")));
+    QCOMPARE(texts(control<QListWidget>(app_->save, "FileListBox1")),
+        QStringList { QStringLiteral("config.cfg") });
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
 
     // Up to the root, then down again.
     enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("/"));

@@ -1,0 +1,45 @@
+// Directories for the file dialogs, by the names' own bytes. A Linux file
+// name is any run of bytes without "/" or NUL, not necessarily UTF-8, so
+// paths are kept and joined as bytes and only decoded for display.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkard {
+
+struct DirectoryEntries
+{
+    // Entries that resolve to a directory (a link to one included), "."
+    // and ".." left out.
+    std::vector<std::string> directories;
+    // Entries that resolve to a regular file (a link to one included).
+    // FIFOs, sockets, devices and dangling links are in neither list.
+    std::vector<std::string> files;
+};
+
+// The entries of a directory, unsorted; empty lists when it cannot be read.
+DirectoryEntries readDirectory(const std::string& path);
+
+// Whether path resolves to a directory.
+bool isDirectory(const std::string& path);
+
+// The process's current directory; "/" when it has none (removed).
+std::string currentDirectory();
+
+// path made absolute against the current directory, with ".", "..", and
+// repeated or final "/" resolved as text (links are not followed).
+std::string absolutePath(std::string_view path);
+
+// The path of name inside directory: one "/" between them, none added
+// when the directory already ends in one (the root "/").
+std::string joinPath(std::string_view directory, std::string_view name);
+
+// The directory that holds path ("/" for "/" and for entries of "/").
+std::string parentPath(std::string_view path);
+
+// Whether path is base or lies below it, compared byte for byte.
+bool isUnder(std::string_view path, std::string_view base);
+
+} // namespace velkard

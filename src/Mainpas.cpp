@@ -11,6 +11,7 @@
 #include "document/DataFiles.h"
 #include "gui/Cp1252.h"
 #include "gui/DialogBase.h"
+#include "gui/DisplayText.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
@@ -161,11 +162,7 @@ void Tmain::FormCreate()
 
 void Tmain::FormActivate()
 {
-    guarded([&] {
-        const QString name = session_.fileName();
-        setWindowTitle(name == QLatin1String("*.cfg") ? QStringLiteral("Velkard - New File")
-                                                      : QStringLiteral("Velkard - ") + name);
-    });
+    guarded([&] { setWindowTitle(velkard::gui::captionFor(session_.fileName())); });
 }
 
 bool Tmain::event(QEvent* event)

@@ -19,4 +19,11 @@ QString displayName(std::string_view bytes)
         QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), QChar::ReplacementCharacter);
 }
 
+QString captionFor(const QString& fileName)
+{
+    if (fileName == QLatin1String("*.cfg"))
+        return QStringLiteral("Velkard - New File");
+    return QStringLiteral("Velkard - ") + withoutControls(fileName, QLatin1Char('?'));
+}
+
 } // namespace velkard::gui

@@ -126,6 +126,13 @@ void MainWindowTest::captionFollowsOpenDialogFileName()
     QTRY_VERIFY(app_->About->isActiveWindow());
     app_->About->closeDialog();
     QTRY_COMPARE(main_->windowTitle(), QStringLiteral("Velkard - *.*"));
+
+    // A control character in the name is shown as "?".
+    fnam->setText(QStringLiteral("two\nlines\t.cfg"));
+    app_->About->showDialog();
+    QTRY_VERIFY(app_->About->isActiveWindow());
+    app_->About->closeDialog();
+    QTRY_COMPARE(main_->windowTitle(), QStringLiteral("Velkard - two?lines?.cfg"));
 }
 
 void MainWindowTest::missingDataFileShowsNotice_data()

@@ -155,20 +155,24 @@ void BM_Save(benchmark::State& state)
 BENCHMARK(BM_Save)->UseRealTime();
 
 // Write the same bytes to a temporary file beside the target, flush them to
-// the disk as save does, and rename the file over the target.
+// the disk as save does, rename the file over the target and flush the
+// directory that holds the new name.
 void BM_SaveBaseline(benchmark::State& state)
 {
     const std::string bytes = fullDocument().text();
     const std::string target = (workspace().dir / "baseline.cfg").string();
+    const int dir = ::open(workspace().dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (auto _ : state) {
         std::string temp = (workspace().dir / ".baseline.cfg.XXXXXX").string();
         const int fd = ::mkstemp(temp.data());
         if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())
-            || ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+            || ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0
+            || ::fsync(dir) != 0) {
             state.SkipWithError("baseline save failed");
             break;
         }
     }
+    ::close(dir);
 }
 BENCHMARK(BM_SaveBaseline)->UseRealTime();
 
@@ -288,7 +292,7 @@ struct Ratio
 
 const Ratio kRatios[] = {
     { "load 32758 bytes / read and split", "BM_Load", "BM_LoadBaseline", 2.0, false },
-    { "atomic save / write, fsync, rename", "BM_Save", "BM_SaveBaseline", 1.3, false },
+    { "atomic save / write, fsync, rename, fsync directory", "BM_Save", "BM_SaveBaseline", 1.3, false },
     { "set line 47 / document copy", "BM_SetLine47", "BM_DocumentCopy", 1.0, false },
     { "line at last index / document copy", "BM_LineAtLastIndex", "BM_DocumentCopy", 1.0, false },
     { "commit press / document copy", "BM_CommitPress", "BM_DocumentCopy", 10.0, true },

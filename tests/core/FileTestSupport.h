@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "document/FileForm.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,21 @@ inline void expectErrorText(const std::function<void()>& action, const std::stri
     } catch (const velkard::Error& e) {
         EXPECT_EQ(e.what(), text);
     }
+}
+
+// A save test that runs twice: with the nameless temporary file a save
+// makes where the file system has them, and with the named one that takes
+// its place elsewhere.
+class EachSaveMethod : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { velkard::forceNamedTemporary(GetParam()); }
+    void TearDown() override { velkard::forceNamedTemporary(false); }
+};
+
+inline std::string saveMethodName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "NamedTemporary" : "NamelessTemporary";
 }
 
 } // namespace filetest

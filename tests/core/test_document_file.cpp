@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,7 +15,9 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +33,8 @@ using filetest::readFile;
 using filetest::writeFile;
 
 using namespace std::string_literals;
+
+using DocumentSave = filetest::EachSaveMethod;
 
 class TempDir
 {
@@ -142,7 +147,7 @@ TEST(DocumentFile, LoadRefusesWhatIsNotARegularFile)
     }
 }
 
-TEST(DocumentFile, SaveFailsWhereNoFileCanBeCreated)
+TEST_P(DocumentSave, FailsWhereNoFileCanBeCreated)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "sub");
@@ -156,7 +161,7 @@ TEST(DocumentFile, SaveFailsWhereNoFileCanBeCreated)
     }
 }
 
-TEST(DocumentFile, SaveReplacesTheOldTextWhole)
+TEST_P(DocumentSave, ReplacesTheOldTextWhole)
 {
     TempDir dir;
     writeFile(dir / "x.cfg", std::string(5000, 'o') + "\r\n");
@@ -165,7 +170,7 @@ TEST(DocumentFile, SaveReplacesTheOldTextWhole)
     EXPECT_EQ(dir.names(), std::vector<std::string> { "x.cfg" });
 }
 
-TEST(DocumentFile, SaveTakesNamesUpToTheSystemLimit)
+TEST_P(DocumentSave, TakesNamesUpToTheSystemLimit)
 {
     // The temporary file beside the target must not need a longer name.
     TempDir dir;
@@ -180,7 +185,88 @@ TEST(DocumentFile, SaveTakesNamesUpToTheSystemLimit)
     EXPECT_TRUE(dir.names().empty());
 }
 
-TEST(DocumentFile, SaveKeepsPermissionsAndGivesNewFilesTheUmask)
+// A path of exactly length bytes below root: directories of 200 bytes,
+// then a file name of what is left (at least 50).
+std::string pathOfLength(const fs::path& root, std::size_t length)
+{
+    std::string dir = root.string();
+    while (length - dir.size() - 1 > 255) {
+        dir += "/" + std::string(std::min<std::size_t>(200, length - dir.size() - 52), 'd');
+        fs::create_directory(dir);
+    }
+    return dir + "/" + std::string(length - dir.size() - 1, 'f');
+}
+
+TEST_P(DocumentSave, TakesPathsUpToTheSystemLimit)
+{
+    // PATH_MAX (4096) counts the final NUL: 4095 bytes is the longest path.
+    // The temporary file beside the target must not need a longer one.
+    TempDir dir;
+    for (std::size_t length : { 4087, 4088, 4095 }) {
+        SCOPED_TRACE(length);
+        const fs::path root = dir.path() / std::to_string(length);
+        fs::create_directory(root);
+        const std::string target = pathOfLength(root, length);
+        ASSERT_EQ(target.size(), length);
+        original().save(target); // a new file
+        writeFile(target, "old\r\n");
+        original().save(target); // over the old one
+        Document loaded;
+        loaded.load(target);
+        EXPECT_EQ(loaded.text(), original().text());
+        EXPECT_EQ(filetest::namesIn(fs::path(target).parent_path()),
+            std::vector<std::string> { fs::path(target).filename().string() });
+    }
+    fs::create_directory(dir.path() / "4096");
+    const std::string tooLong = pathOfLength(dir.path() / "4096", 4096);
+    expectErrorText([&] { original().save(tooLong); }, "Cannot create file " + tooLong);
+    EXPECT_TRUE(filetest::namesIn(fs::path(tooLong).parent_path()).empty());
+}
+
+// Counts the writes, while action runs, to files that have a name in dir:
+// writes that follow the creation of their name there.
+int namedWritesDuring(const std::string& dir, const std::function<void()>& action)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || ::inotify_add_watch(fd, dir.c_str(), IN_CREATE | IN_MODIFY) < 0)
+        throw std::runtime_error("inotify failed");
+    action();
+    std::set<std::string> created;
+    int writes = 0;
+    alignas(inotify_event) char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            const std::string name = event->len ? event->name : "";
+            if (event->mask & IN_CREATE)
+                created.insert(name);
+            else if ((event->mask & IN_MODIFY) && created.contains(name))
+                ++writes;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(fd);
+    return writes;
+}
+
+TEST(DocumentFile, SaveWritesBeforeTheFileHasAName)
+{
+    // A save killed while it writes then leaves no file behind: the text
+    // goes to a nameless file, named only once it is on disk.
+    TempDir dir;
+    writeFile(dir / "mine.cfg", "old\r\n");
+    EXPECT_EQ(namedWritesDuring(dir.path().string(), [&] { original().save(dir / "mine.cfg"); }), 0);
+    EXPECT_EQ(readFile(dir / "mine.cfg"), original().text());
+
+    // The stand-in for file systems without nameless files writes to a name.
+    velkard::forceNamedTemporary(true);
+    EXPECT_GT(namedWritesDuring(dir.path().string(), [&] { original().save(dir / "mine.cfg"); }), 0);
+    velkard::forceNamedTemporary(false);
+    EXPECT_EQ(dir.names(), std::vector<std::string> { "mine.cfg" });
+}
+
+TEST_P(DocumentSave, KeepsPermissionsAndGivesNewFilesTheUmask)
 {
     TempDir dir;
     const std::string existing = dir / "mine.cfg";
@@ -198,9 +284,20 @@ TEST(DocumentFile, SaveKeepsPermissionsAndGivesNewFilesTheUmask)
     ::umask(oldMask);
     ASSERT_EQ(::stat((dir / "new.cfg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Another user's file keeps its owner, where the saver may give it.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(existing.c_str(), 65534, 65534), 0);
+        original().save(existing);
+        ASSERT_EQ(::stat(existing.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string> { "mine.cfg", "new.cfg" }));
 }
 
-TEST(DocumentFile, SaveThroughASymlinkWritesItsTarget)
+TEST_P(DocumentSave, ThroughASymlinkWritesItsTarget)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "real");
@@ -235,7 +332,7 @@ TEST(DocumentFile, SaveThroughASymlinkWritesItsTarget)
     EXPECT_EQ(real, (std::vector<std::string> { "game.cfg", "new.cfg" }));
 }
 
-TEST(DocumentFile, SaveRefusesToReplaceWhatIsNotAFile)
+TEST_P(DocumentSave, RefusesToReplaceWhatIsNotAFile)
 {
     TempDir dir;
     const std::string fifo = dir / "pipe";
@@ -245,7 +342,7 @@ TEST(DocumentFile, SaveRefusesToReplaceWhatIsNotAFile)
     EXPECT_EQ(dir.names(), std::vector<std::string> { "pipe" });
 }
 
-TEST(DocumentFile, SaveLeavesAFileTheUserMayNotWrite)
+TEST_P(DocumentSave, LeavesAFileTheUserMayNotWrite)
 {
     // Root may write anything, so as root the check runs in a child that
     // has given up its rights.
@@ -279,5 +376,7 @@ TEST(DocumentFile, SaveLeavesAFileTheUserMayNotWrite)
     EXPECT_EQ(readFile(target), "old\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string> { "locked.cfg" });
 }
+
+INSTANTIATE_TEST_SUITE_P(, DocumentSave, ::testing::Bool(), filetest::saveMethodName);
 
 } // namespace

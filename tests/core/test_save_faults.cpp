@@ -26,6 +26,7 @@ using velkard::Document;
 namespace {
 
 using filetest::namesIn;
+using SaveFaults = filetest::EachSaveMethod;
 using filetest::readFile;
 
 Document documentOf(std::size_t lines, char fill)
@@ -96,7 +97,7 @@ void fillLeaving(const fs::path& dir, std::size_t leave)
     ::close(fd);
 }
 
-TEST(SaveFaults, FullDiskLeavesTheOldFileIntact)
+TEST_P(SaveFaults, FullDiskLeavesTheOldFileIntact)
 {
     const Document old = documentOf(3, 'o');
     const Document large = documentOf(300, 'n'); // about 32 KB
@@ -118,7 +119,7 @@ TEST(SaveFaults, FullDiskLeavesTheOldFileIntact)
     }
 }
 
-TEST(SaveFaults, ReadOnlyMountRefusesTheSave)
+TEST_P(SaveFaults, ReadOnlyMountRefusesTheSave)
 {
     Tmpfs disk("64k");
     SKIP_UNLESS_MOUNTED(disk);
@@ -143,8 +144,9 @@ TEST(SaveFaults, ReadOnlyMountRefusesTheSave)
 // that finished through a pipe; the parent kills it at a random moment,
 // until 500 saves have finished and 200 kills have fallen.
 // Whenever it dies the file must be exactly one of the two documents. A
-// killed save may leave its temporary file behind; that is allowed.
-TEST(SaveFaults, KilledSaveNeverLeavesAMix)
+// killed save may leave its temporary file behind; that is allowed (with
+// a nameless temporary file only between its naming and the rename).
+TEST_P(SaveFaults, KilledSaveNeverLeavesAMix)
 {
     // On tmpfs fsync costs nothing, so many saves fit in a short test; the
     // rename that makes a save atomic is the same on every file system.
@@ -206,5 +208,7 @@ TEST(SaveFaults, KilledSaveNeverLeavesAMix)
             fs::remove(e.path());
     fs::remove(target);
 }
+
+INSTANTIATE_TEST_SUITE_P(, SaveFaults, ::testing::Bool(), filetest::saveMethodName);
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,27 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& dir)
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// A temporary directory of its own, removed with what it holds.
+class TempDir
+{
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velkard-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // Names in the directory, to catch temporary files left behind.
+    std::vector<std::string> names() const { return namesIn(path_); }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The action fails with exactly this velkard::Error text.
 inline void expectErrorText(const std::function<void()>& action, const std::string& text)

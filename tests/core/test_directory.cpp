@@ -18,23 +18,7 @@ using velkard::readDirectory;
 
 namespace {
 
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velkard-dir-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using filetest::TempDir;
 
 std::vector<std::string> sorted(std::vector<std::string> names)
 {
@@ -60,11 +44,11 @@ TEST(Directory, ListsEveryNameByItsBytes)
         files.push_back(name);
         directories.push_back(name.substr(0, 250) + ".d");
     }
-    const velkard::DirectoryEntries entries = readDirectory(dir.path());
+    const velkard::DirectoryEntries entries = readDirectory(dir.path().string());
     EXPECT_EQ(sorted(entries.files), sorted(files));
     EXPECT_EQ(sorted(entries.directories), sorted(directories));
     for (const std::string& name : directories)
-        EXPECT_TRUE(velkard::isDirectory(velkard::joinPath(dir.path(), name))) << name;
+        EXPECT_TRUE(velkard::isDirectory(velkard::joinPath(dir.path().string(), name))) << name;
 }
 
 TEST(Directory, ListsWhatEachEntryResolvesTo)
@@ -92,7 +76,7 @@ TEST(Directory, ListsWhatEachEntryResolvesTo)
     for (const Link& link : links)
         ASSERT_EQ(::symlink(link.target.c_str(), (dir / link.name).c_str()), 0) << link.name;
 
-    const velkard::DirectoryEntries entries = readDirectory(dir.path());
+    const velkard::DirectoryEntries entries = readDirectory(dir.path().string());
     EXPECT_EQ(
         sorted(entries.directories), (std::vector<std::string> { ".hidden", "sub", "to-dir", "to-root" }));
     EXPECT_EQ(sorted(entries.files), (std::vector<std::string> { ".hidden.cfg", "file.cfg", "to-file.cfg" }));

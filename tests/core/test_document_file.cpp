@@ -36,25 +36,7 @@ using namespace std::string_literals;
 
 using DocumentSave = filetest::EachSaveMethod;
 
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velkard-doc-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    // Names in the directory, to catch temporary files left behind.
-    std::vector<std::string> names() const { return filetest::namesIn(path_); }
-
-private:
-    fs::path path_;
-};
+using filetest::TempDir;
 
 std::string textOfSize(std::size_t size)
 {

@@ -9,11 +9,21 @@ namespace velkard::rules {
 
 namespace {
 
-// The game splits a command at an unquoted ";" and drops the rest of the
-// line after an unquoted "//"; inside double quotes both are plain text.
+// Whether the game would read value, written as it stands, as anything
+// but itself: it splits a command at ";" and drops the rest of the line
+// after "//"; a variable takes only its first word, and words end at any
+// byte up to the blank, at bytes 128 to 255 and at each of { } ( ) ' :;
+// a leading double quote opens a string that takes in the line's CR.
+// Inside double quotes all of these are plain text.
 bool needsQuotes(std::string_view value)
 {
-    return value.find(';') != std::string_view::npos || value.find("//") != std::string_view::npos;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x80)
+            return true;
+    }
+    return value.find_first_of(";{}()':") != std::string_view::npos
+        || value.find("//") != std::string_view::npos || value.starts_with('"');
 }
 
 } // namespace

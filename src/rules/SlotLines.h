@@ -23,11 +23,12 @@ std::string variableLine(std::string_view head, std::string_view value);
 // typed: a semicolon there may be meant to chain commands.
 std::string commandLine(std::string_view item, std::string_view argument);
 
-// A user's text after "name ", "hostname " or a variable head: a text that
-// holds ";" or "//" would change what the game runs, so it is put in double
-// quotes (a double quote inside becoming an apostrophe), the cut at 255
-// falling on the text and not on the closing quote. Any other text is
-// written as it stands.
+// A user's text after "name ", "hostname " or a variable head. A text the
+// game would split, cut or misread (one holding whitespace, a byte 128-255,
+// ";", "//" or one of { } ( ) ' :, or starting with a double quote) is put
+// in double quotes, a double quote inside becoming an apostrophe, the cut
+// at 255 falling on the text and not on the closing quote. A single plain
+// word, or an empty text, is written as it stands.
 std::string valueLine(std::string_view head, std::string_view value);
 
 } // namespace velkard::rules

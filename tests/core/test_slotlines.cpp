@@ -1,4 +1,5 @@
 #include "ConsoleParser.h"
+#include "GameConsole.h"
 #include "rules/SlotLines.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 using namespace velkard::rules;
+using velkard::test::GameConsole;
 using velkard::test::parseConsole;
 using velkard::test::Tokens;
 
@@ -44,7 +46,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, SlotLineTest,
         LineCase { "name Ann", nameLine("Ann"), "name Ann" },
         LineCase { "empty name keeps its blank", nameLine(""), "name " },
         LineCase { "empty hostname keeps its blank", hostnameLine(""), "hostname " },
-        LineCase { "blanks as typed, no quotes", nameLine(" Big  Ann "), "name  Big  Ann " },
+        LineCase { "one word as typed", nameLine("Ann"), "name Ann" },
+        LineCase { "two words quoted", nameLine("Big Ann"), "name \"Big Ann\"" },
+        LineCase { "host name of two words", hostnameLine("My Server"), "hostname \"My Server\"" },
+        LineCase { "outer blanks kept inside", nameLine(" Big  Ann "), "name \" Big  Ann \"" },
+        LineCase { "a tab quoted", nameLine("a\tb"), "name \"a\tb\"" },
+        LineCase { "byte past 127 quoted", nameLine("Zo\xeb"), "name \"Zo\xeb\"" },
+        LineCase { "apostrophe quoted", nameLine("Ann's"), "name \"Ann's\"" },
+        LineCase { "colon quoted", hostnameLine("a:b"), "hostname \"a:b\"" },
+        LineCase { "braces and parentheses quoted", nameLine("{x}"), "name \"{x}\"" },
+        LineCase { "parenthesis quoted", hostnameLine("x)"), "hostname \"x)\"" },
+        LineCase { "leading quote quoted", nameLine("\"Ann"), "name \"'Ann\"" },
         LineCase { "one slash is plain", hostnameLine("a/b"), "hostname a/b" },
         LineCase { "a lone quote stays", nameLine("a\"b"), "name a\"b" },
         LineCase { "semicolon quoted", nameLine("Ann;quit"), "name \"Ann;quit\"" },
@@ -53,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, SlotLineTest,
         LineCase { "variable with semicolon", variableLine("sv_gravity", "800;x"), "sv_gravity \"800;x\"" },
         LineCase { "variable", variableLine("cl_forwardspeed", "400"), "cl_forwardspeed 400" },
         LineCase { "empty variable value", variableLine("cl_forwardspeed", ""), "cl_forwardspeed " },
-        LineCase { "variable blanks as typed", variableLine("sv_gravity", "8 00 "), "sv_gravity 8 00 " },
+        LineCase {
+            "variable of two words", variableLine("cl_forwardspeed", "1 2"), "cl_forwardspeed \"1 2\"" },
+        LineCase { "variable decimal as typed", variableLine("sv_aim", "0.93"), "sv_aim 0.93" },
+        LineCase { "variable negative as typed", variableLine("scr_ofsx", "-5"), "scr_ofsx -5" },
         LineCase { "color", colorLine(4, 6), "color 4 6" },
         LineCase { "color two digits", colorLine(12, 0), "color 12 0" },
         LineCase { "command", commandLine("MAP", "e1m1"), "MAP e1m1" },
@@ -90,7 +105,7 @@ TEST(ValueLine, QuotedValueReadsBackAsOneArgument)
     const std::string heads[] = { "name ", "hostname ", "sv_gravity ", std::string(200, 'h') + ' ' };
     for (const std::string& head : heads) {
         for (std::size_t length = 0; length <= 300; ++length) {
-            const std::string value = std::string(length, 'v') + "a;quit//x\"y";
+            const std::string value = std::string(length, 'v') + "a b;quit//x\"y";
             SCOPED_TRACE(head + " + value of length " + std::to_string(value.size()));
             const std::string line = valueLine(head, value);
             ASSERT_LE(line.size(), 255u);
@@ -118,24 +133,67 @@ TEST(ValueLine, OverlongHeadKeepsBothQuotes)
     }
 }
 
-TEST(ValueLine, ReadsBackAsTheGameSplitsIt)
+// What the game sets from the line: the text as typed (a double quote read
+// as an apostrophe), and nothing else runs.
+TEST(ValueLine, TheGameSetsTheValueAsTyped)
+{
+    const std::string values[] = { "Ann", "Big Ann", "My Server", "1 2", " lead", "tab\tin", "Zo\xeb",
+        "Ann;quit", "a//b", "a:b", "it's", "(x)", "{x}", "say \"hi\";quit", "\"Ann", "a\"b", "400", "0.93" };
+    struct Field
+    {
+        const char* variable;
+        std::string (*line)(std::string_view);
+    } fields[] = {
+        { "name", nameLine },
+        { "hostname", hostnameLine },
+        { "cl_forwardspeed", [](std::string_view v) { return variableLine("cl_forwardspeed", v); } },
+    };
+    for (const Field& field : fields) {
+        for (const std::string& value : values) {
+            const std::string line = field.line(value);
+            SCOPED_TRACE(line);
+            GameConsole game;
+            game.exec(line + "\r\n");
+            std::string expected = value;
+            if (line.back() == '"')
+                std::replace(expected.begin(), expected.end(), '"', '\'');
+            EXPECT_EQ(game.value(field.variable), expected);
+            EXPECT_TRUE(game.executed().empty());
+            EXPECT_TRUE(game.complaints().empty());
+        }
+    }
+    // An empty value sets nothing.
+    GameConsole game;
+    game.exec(nameLine("") + "\r\n" + hostnameLine("") + "\r\n");
+    EXPECT_EQ(game.value("name"), std::nullopt);
+    EXPECT_EQ(game.value("hostname"), std::nullopt);
+}
+
+// The model on what the game makes of such values written as they stand.
+TEST(GameConsole, ReadsUnquotedValuesAsTheGameDoes)
 {
     struct Case
     {
-        std::string line;
-        std::vector<Tokens> commands;
+        const char* line;
+        const char* variable;
+        std::string value;
+        std::vector<Tokens> executed;
     } cases[] = {
-        { nameLine("Ann;quit"), { { "name", "Ann;quit" } } },
-        { hostnameLine("a//b"), { { "hostname", "a//b" } } },
-        { variableLine("sv_gravity", "800;x"), { { "sv_gravity", "800;x" } } },
-        { nameLine("say \"hi\";quit"), { { "name", "say 'hi';quit" } } },
-        // Without the quotes the game would run "quit" or drop the rest.
-        { "name Ann;quit", { { "name", "Ann" }, { "quit" } } },
-        { "hostname a //b", { { "hostname", "a" } } },
+        { "hostname My Server", "hostname", "My", {} },
+        { "cl_forwardspeed 1 2", "cl_forwardspeed", "1", {} },
+        { "name Big Ann", "name", "Big Ann\r", {} },
+        { "name Ann;quit", "name", "Ann", { { "quit" } } },
+        { "hostname a //b", "hostname", "a", {} },
+        { "hostname a:b", "hostname", "a", {} },
+        { "hostname Caf\xe9 Bar", "hostname", "Caf", {} },
+        { "name \"Ann", "name", "Ann\r", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(parseConsole(c.line), c.commands);
+        GameConsole game;
+        game.exec(std::string(c.line) + "\r\n");
+        EXPECT_EQ(game.value(c.variable), c.value);
+        EXPECT_EQ(game.executed(), c.executed);
     }
 }
 

@@ -78,8 +78,8 @@ void PagesTest::keystrokesRewriteTheirSlot_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("name") << "name" << 47 << "Ann" << QStringList { "name A", "name An", "name Ann" };
-    QTest::newRow("hostname blanks kept")
-        << "hostname" << 48 << "a b" << QStringList { "hostname a", "hostname a ", "hostname a b" };
+    QTest::newRow("hostname of two words quoted")
+        << "hostname" << 48 << "a b" << QStringList { "hostname a", "hostname \"a \"", "hostname \"a b\"" };
     QTest::newRow("name semicolon quoted")
         << "name" << 47 << "A;q" << QStringList { "name A", "name \"A;\"", "name \"A;q\"" };
 }

@@ -3,6 +3,8 @@
 #include "document/Document.h"
 #include "rules/KeyBinding.h"
 
+#include <algorithm>
+
 namespace velkard::test {
 namespace {
 
@@ -13,26 +15,30 @@ bool holdsAny(std::string_view text, std::string_view characters)
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
-// What follows "name ", "hostname " or a variable head: the value as typed
-// when it holds no ";" and no "//", else in double quotes with none inside.
+// Whether text holds a byte the console reads as a blank.
+bool holdsBlank(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+        [](char c) { return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// What follows "name ", "hostname " or a variable head: in double quotes
+// with none inside, or one word the game reads whole (or nothing).
 bool isValue(std::string_view rest)
 {
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"'
         && rest.substr(1, rest.size() - 2).find('"') == std::string_view::npos)
         return true;
-    return rest.find(';') == std::string_view::npos && rest.find("//") == std::string_view::npos;
+    return !holdsBlank(rest) && !holdsAny(rest, ";{}()':") && rest.find("//") == std::string_view::npos
+        && !rest.starts_with('"');
 }
 
 // A key text as a line holds it: one word to the console, with no quote
 // or semicolon in it.
 bool isKey(std::string_view key)
 {
-    if (key.empty() || key.find("//") != std::string_view::npos || holdsAny(key, "\";"))
-        return false;
-    for (const char c : key)
-        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    return !key.empty() && key.find("//") == std::string_view::npos && !holdsAny(key, "\";")
+        && !holdsBlank(key);
 }
 
 // One word of a sequence without its semicolon: "+forward", " quit".

@@ -227,7 +227,9 @@ void Tmain::variableChange()
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
         showDescription(text);
+        // The old value is selected, so what is typed next replaces it.
         ui->val->setFocus();
+        ui->val->selectAll();
     });
 }
 

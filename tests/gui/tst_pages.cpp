@@ -33,6 +33,7 @@ private slots:
     void variableClickShowsDescription_data();
     void variableClickShowsDescription();
     void commitWritesTemplateHeadAndValue();
+    void typingAfterPickingReplacesTheOldValue();
     void commitWithoutSelectionWritesNothing();
     void refusedWriteKeepsSlotAndField();
     void executionCommandsButtonShowsDialog();
@@ -206,6 +207,32 @@ void PagesTest::commitWritesTemplateHeadAndValue()
     QTest::mouseClick(child<QPushButton>(main_, "commit"), Qt::LeftButton);
     QCOMPARE(main_->temp.line(5), std::string("head5 "));
     QCOMPARE(main_->temp.line(4), std::string("head4"));
+}
+
+void PagesTest::typingAfterPickingReplacesTheOldValue()
+{
+    showPage(2);
+    auto* variable = child<QListWidget>(main_, "variable");
+    auto* val = child<QLineEdit>(main_, "val");
+    auto* commit = child<QPushButton>(main_, "commit");
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    clickItem(variable, 5);
+    QTest::keyClicks(val, QStringLiteral("999"));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    QCOMPARE(main_->temp.line(5), std::string("head5 999"));
+
+    // Typed at once after each pick, as the focus invites.
+    clickItem(variable, 6);
+    QTRY_VERIFY(val->hasFocus());
+    QTest::keyClicks(val, QStringLiteral("2"));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    QCOMPARE(main_->temp.line(6), std::string("head6 2"));
+    clickItem(variable, 5);
+    QTRY_VERIFY(val->hasFocus());
+    QTest::keyClicks(val, QStringLiteral("7"));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    QCOMPARE(main_->temp.line(5), std::string("head5 7"));
 }
 
 void PagesTest::commitWithoutSelectionWritesNothing()

@@ -8,10 +8,10 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "document/Directory.h"
+#include "gui/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 
 namespace velkard {
 
@@ -45,10 +45,9 @@ Application::~Application()
 
 std::unique_ptr<Application> Application::create(const std::filesystem::path& dataDir)
 {
-    QFont system = QApplication::font();
-    system.setStyleHint(QFont::SansSerif);
-    system.setPointSize(10);
-    QApplication::setFont(system);
+    // Message boxes, menus and tooltips start with it too, but follow the
+    // desktop's font from then on; the windows keep theirs.
+    QApplication::setFont(gui::systemFont());
 
     std::unique_ptr<Application> app(new Application);
     app->mainOwner_ = std::make_unique<Tmain>(app->session, *app, dataDir);

@@ -65,8 +65,8 @@ struct Application
     // Creates the main window, whose creation loads the data files from
     // dataDir (an empty path when none was found). The file dialogs start
     // in the current directory.
-    // Also gives every window the desktop's sans font at 10 points, the
-    // program's System font.
+    // Fixes the program's System font, the desktop's sans face at 10
+    // points, first.
     static std::unique_ptr<Application> create(const std::filesystem::path& dataDir);
 
     // Shows the main window; a missing-file notice shown by its creation

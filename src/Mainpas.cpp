@@ -12,6 +12,7 @@
 #include "gui/Cp1252.h"
 #include "gui/DialogBase.h"
 #include "gui/DisplayText.h"
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
@@ -66,6 +67,7 @@ Tmain::~Tmain()
 void Tmain::setupForm()
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     // A fixed single border with system menu and minimise box; the close
     // button is the window manager's way to close a window.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

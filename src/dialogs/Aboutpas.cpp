@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "dialogs/Licnspas.h"
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TextColours.h"
@@ -13,6 +14,7 @@ TAbout::TAbout(velkard::Application& app, QWidget* parent)
     , ui(std::make_unique<Ui::TAbout>())
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     // Labels size themselves to their text; the form's widths are only where
     // they start.
     for (QLabel* label : { ui->Label1, ui->Label3, ui->Label4 })

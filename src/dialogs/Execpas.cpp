@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "document/Document.h"
 #include "gui/Cp1252.h"
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
@@ -15,6 +16,7 @@ Texec::Texec(velkard::Session& session, QWidget* parent)
     , ui(std::make_unique<Ui::Texec>())
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     // Where Times New Roman is not installed, its metric-compatible faces
     // stand in before any other serif face (a style hint would pick a wider
     // one first). The face is loaded only when the dialog is first shown.

@@ -1,5 +1,6 @@
 #include "dialogs/Licnspas.h"
 
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Licnspas.h"
@@ -28,6 +29,7 @@ Tlicense::Tlicense(QWidget* parent)
     , ui(std::make_unique<Ui::Tlicense>())
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     ui->Memo1->setPlainText(licensingText());
     ui->Ok->setIcon(velkard::gui::icon("ok"));
     connect(ui->Ok, &QPushButton::clicked, this, &Tlicense::OkClick);

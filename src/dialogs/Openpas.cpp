@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "gui/FileControls.h"
+#include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Openpas.h"
 
@@ -11,6 +12,7 @@ Topen::Topen(velkard::Session& session, QWidget* parent)
     , ui(std::make_unique<Ui::Topen>())
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     const velkard::FileDialogStart& start = session_.openStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->Directory, ui->Label2,
         ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);

@@ -2,6 +2,7 @@
 
 #include "Session.h"
 #include "gui/FileControls.h"
+#include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
 #include "ui_Savepas.h"
 
@@ -11,6 +12,7 @@ Tsave::Tsave(velkard::Session& session, QWidget* parent)
     , ui(std::make_unique<Ui::Tsave>())
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     const velkard::FileDialogStart& start = session_.saveStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->DirectoryListBox1, ui->dir,
         ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);

@@ -1,5 +1,6 @@
 #include "dialogs/Where.h"
 
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/TextColours.h"
 #include "ui_Where.h"
@@ -9,6 +10,7 @@ Tfind::Tfind(QWidget* parent)
     , ui(std::make_unique<Ui::Tfind>())
 {
     ui->setupUi(this);
+    velkard::gui::keepOwnFonts(this);
     velkard::gui::keepReadable(ui->Label1, QColor(0xff, 0x00, 0x00));
     ui->Label1->adjustSize();
     // The label wraps at its width and grows downwards to hold its text.

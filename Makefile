@@ -37,7 +37,7 @@ package: build
 	cd build && cpack -G DEB
 
 screenshot: build
-	scripts/screenshot build/bin/velkard docs/screenshot.png
+	scripts/screenshot build/bin/velkard docs/screenshot.png keys
 
 clean:
 	rm -rf build build-debug build-release build-fuzz

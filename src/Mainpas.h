@@ -35,9 +35,10 @@ public:
     velkard::Document& temp; // the configuration document, the session's
     velkard::Document complist; // the template list, loaded once at start
     velkard::Document dscrptn; // the description list
-    bool seqmode = false; // the key page is collecting a sequence
-
     QMenu* popupMenu() const { return PopupMenu1; }
+    // The key page's state: seqmode, the sequence so far, which of Stop,
+    // clk and cancel show.
+    const velkard::rules::KeyPageState& keyPage() const { return keyPage_; }
 
 public slots:
     void FormActivate();
@@ -83,9 +84,8 @@ private:
     // change handling.
     void resetFields();
     void resetKeyPage();
-    // The key page's state as its controls show it, and back.
-    velkard::rules::KeyPageState keyPageState() const;
-    void showKeyPageState(const velkard::rules::KeyPageState& state);
+    // Shows keyPage_ in the key page's controls.
+    void showKeyPage();
     std::string dataFile(const char* name) const;
     // Sets the description label's caption at its width of 160.
     void showDescription(const QString& text);
@@ -97,4 +97,5 @@ private:
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    velkard::rules::KeyPageState keyPage_; // the page only renders it
 };

@@ -185,8 +185,8 @@ void Tmain::resetFields()
 void Tmain::resetKeyPage()
 {
     ui->key->clear();
-    ui->sequence->clear();
-    seqmode = false;
+    keyPage_ = {};
+    showKeyPage();
     selectRow(ui->mvmnt, 0);
 }
 
@@ -250,23 +250,12 @@ void Tmain::execcmmandsClick()
 
 // Key Configurations
 
-rules::KeyPageState Tmain::keyPageState() const
+void Tmain::showKeyPage()
 {
-    rules::KeyPageState state;
-    state.seqmode = seqmode;
-    state.stopShown = !ui->Stop->isHidden();
-    state.promptShown = !ui->clk->isHidden();
-    state.sequence = toCp1252(ui->sequence->text());
-    return state;
-}
-
-void Tmain::showKeyPageState(const rules::KeyPageState& state)
-{
-    seqmode = state.seqmode;
-    ui->Stop->setVisible(state.stopShown);
-    ui->clk->setVisible(state.promptShown);
-    ui->cancel->setVisible(state.promptShown);
-    ui->sequence->setText(fromCp1252(state.sequence));
+    ui->Stop->setVisible(keyPage_.stopShown);
+    ui->clk->setVisible(keyPage_.promptShown);
+    ui->cancel->setVisible(keyPage_.promptShown);
+    ui->sequence->setText(fromCp1252(keyPage_.sequence));
 }
 
 void Tmain::OkClick()
@@ -281,10 +270,11 @@ void Tmain::OkClick()
 
         // A refused press or a refused append skips the rest: the page and
         // key keep what they showed.
-        const rules::CommitResult result = rules::commitPress(keyPageState(), input);
+        rules::CommitResult result = rules::commitPress(keyPage_, input);
         if (result.append)
             temp.append(*result.append);
-        showKeyPageState(result.state);
+        keyPage_ = std::move(result.state);
+        showKeyPage();
         if (result.keyEmptied)
             ui->key->clear();
     });
@@ -293,17 +283,24 @@ void Tmain::OkClick()
 void Tmain::enterinClick()
 {
     guarded([&] {
-        showKeyPageState(rules::enterSequence(keyPageState()));
+        keyPage_ = rules::enterSequence(std::move(keyPage_));
+        showKeyPage();
         ui->sequence->resize(425, ui->sequence->height());
     });
 }
 
 void Tmain::StopClick()
 {
-    guarded([&] { showKeyPageState(rules::stopSequence(keyPageState())); });
+    guarded([&] {
+        keyPage_ = rules::stopSequence(std::move(keyPage_));
+        showKeyPage();
+    });
 }
 
 void Tmain::cancelClick()
 {
-    guarded([&] { showKeyPageState(rules::cancelSequence(keyPageState())); });
+    guarded([&] {
+        keyPage_ = rules::cancelSequence(std::move(keyPage_));
+        showKeyPage();
+    });
 }

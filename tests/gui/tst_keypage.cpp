@@ -162,7 +162,7 @@ void KeyPageTest::singleBinding()
 void KeyPageTest::sequenceThroughClicks()
 {
     click("enterin");
-    QVERIFY(main_->seqmode);
+    QVERIFY(main_->keyPage().seqmode);
     QCOMPARE(shown(), QStringLiteral("100"));
     QCOMPARE(w<QLabel>("sequence")->width(), 425);
 
@@ -180,7 +180,7 @@ void KeyPageTest::sequenceThroughClicks()
     QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("BIND j \"+jump;-forward; quit;"));
 
     click("Stop");
-    QVERIFY(!main_->seqmode);
+    QVERIFY(!main_->keyPage().seqmode);
     QCOMPARE(shown(), QStringLiteral("011"));
     click("Ok");
     QCOMPARE(main_->temp.count(), 51);

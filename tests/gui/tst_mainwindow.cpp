@@ -99,7 +99,7 @@ void MainWindowTest::startsOnFirstPageWithTemplateLoaded()
     QCOMPARE(child<QLabel>(main_, "arg")->text(), QStringLiteral("description 0"));
     QCOMPARE(child<QLabel>(main_, "arg")->width(), 160);
     QCOMPARE(child<QListWidget>(main_, "mvmnt")->currentRow(), 0);
-    QVERIFY(!main_->seqmode);
+    QVERIFY(!main_->keyPage().seqmode);
     QVERIFY(!app_->find->isVisible());
     QVERIFY(boxes_->boxes.isEmpty());
 }

@@ -115,11 +115,16 @@ void printTo(QPrinter& printer, const velkard::Document& document)
     const PrinterMetrics metrics(font, printer);
     rules::PageLayout layout(document, metrics);
 
-    // The printer output reports no errors: a job that cannot start prints
-    // nothing and says nothing.
+    // A job that cannot start says so. With no print server reachable, or
+    // none set up, the print dialog offers an empty printer.
     QPainter painter;
-    if (!painter.begin(&printer))
-        return;
+    if (!painter.begin(&printer)) {
+        const QString name = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
+                                                                              : printer.outputFileName();
+        if (name.isEmpty())
+            throw Error("No printer is available");
+        throw Error("Cannot open printer " + name.toStdString());
+    }
     painter.setFont(font);
     bool first = true;
     while (const auto page = layout.nextPage()) {

@@ -21,7 +21,10 @@ void printDocument(QWidget* parent, const velkard::Document& document);
 // The job itself, on a printer already set up: the document's lines from 0
 // to its count now, in the application font at 10 points, with an empty
 // job title. Throws velkard::Error("Printing in progress") while another
-// job is being sent, and then prints nothing.
+// job is being sent, "No printer is available" when no printer was chosen
+// (none exists), or "Cannot open printer NAME" when the job cannot start;
+// it then prints nothing. Whether the spooler prints an accepted job is
+// not checked.
 void printTo(QPrinter& printer, const velkard::Document& document);
 
 // Stands in for the print dialog: it is given the printer to set up and

@@ -1,5 +1,8 @@
 // Printing a document to a PDF file and reading the listing back with
-// pdftotext: every line, in document order, and nothing else.
+// pdftotext: every line, in document order, and nothing else; where and
+// how large the first line is; and the error when no printer can be opened.
+// The print server is a local port nothing listens on, so no printer of
+// the machine running the tests is ever used.
 #include "document/Document.h"
 #include "gui/Cp1252.h"
 #include "gui/MessageBoxes.h"
@@ -7,12 +10,21 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using velkard::Document;
 using namespace velkard::gui;
@@ -75,6 +87,48 @@ void toPdf(QPrinter& printer, const QString& file)
     printer.setOutputFileName(file);
 }
 
+struct WordBox
+{
+    QString text;
+    QRectF box; // in points, from the page's top left corner
+};
+
+// The words of the listing's first page with their boxes (pdftotext -bbox).
+QList<WordBox> wordBoxes(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<WordBox> words;
+    const QString out = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (auto it = word.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.append({ m.captured(5), QRectF(topLeft, bottomRight) });
+    }
+    return words;
+}
+
+// A local TCP port that nothing listens on.
+QByteArray closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        qFatal("no local port");
+    ::close(fd);
+    return QByteArray::number(ntohs(address.sin_port));
+}
+
 } // namespace
 
 class PrintTest : public QObject
@@ -91,6 +145,9 @@ private slots:
     void cancelPrintsNothing();
     void secondPrintWhileSendingIsRefused();
     void readsLinesWhenTheirTurnComes();
+    void firstLineSitsAtTheCornerIn10PointWithoutKerning();
+    void aJobThatCannotStartSaysSo_data();
+    void aJobThatCannotStartSaysSo();
 
 private:
     QTemporaryDir dir_;
@@ -99,9 +156,11 @@ private:
 
 void PrintTest::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+        "pdftotext is missing: scripts/setup installs it (poppler-utils)");
     QVERIFY(dir_.isValid());
+    // Before the first printer is made, which reads it.
+    qputenv("CUPS_SERVER", "127.0.0.1:" + closedPort());
 }
 
 void PrintTest::init()
@@ -270,6 +329,79 @@ void PrintTest::readsLinesWhenTheirTurnComes()
     QCOMPARE(printed.first(), QStringLiteral("echo 0"));
     QCOMPARE(printed.last(), QStringLiteral("echo edited"));
     QVERIFY(printedPages(pdf).size() > 1);
+}
+
+// The first line's text starts at the printable area's top left corner: its
+// baseline one ascent below the top, in the 10-point font, each character
+// at its own advance (no kerning, which would draw "AV" narrower than the
+// layout measured it).
+void PrintTest::firstLineSitsAtTheCornerIn10PointWithoutKerning()
+{
+    Document document;
+    document.loadBytes("AVAVAVAVAV\r\nA\r\nV\r\n");
+    const QString pdf = dir_.filePath(QStringLiteral("box.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, pdf);
+    printTo(printer, document);
+
+    const QList<WordBox> words = wordBoxes(pdf);
+    QCOMPARE(words.size(), 3);
+    QCOMPARE(words[0].text, QStringLiteral("AVAVAVAVAV"));
+    const QRectF first = words[0].box;
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    QVERIFY2(qAbs(first.left() - area.left()) < 0.2, qPrintable(QString::number(first.left())));
+    QVERIFY2(qAbs(first.top() - area.top()) < 0.2, qPrintable(QString::number(first.top())));
+
+    QFont font = QGuiApplication::font();
+    font.setPointSize(10);
+    const QFontMetricsF metrics(font, &printer);
+    const double height = (metrics.ascent() + metrics.descent()) * 72.0 / printer.resolution();
+    QVERIFY2(qAbs(first.height() - height) < 0.3,
+        qPrintable(QStringLiteral("%1 pt high, %2 expected").arg(first.height()).arg(height)));
+
+    const double pair = words[1].box.width() + words[2].box.width();
+    QVERIFY2(qAbs(first.width() - 5 * pair) < 0.2,
+        qPrintable(QStringLiteral("%1 pt wide, %2 without kerning").arg(first.width()).arg(5 * pair)));
+}
+
+// With no print server the dialog offers an empty printer; a job that
+// cannot start is an error box, not a silent nothing. Printing works again
+// afterwards.
+void PrintTest::aJobThatCannotStartSaysSo_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no printer") << QString() << QStringLiteral("No printer is available.");
+    QTest::newRow("output that cannot be made")
+        << dir_.filePath(QStringLiteral("missing/out.pdf"))
+        << QStringLiteral("Cannot open printer %1.").arg(dir_.filePath(QStringLiteral("missing/out.pdf")));
+}
+
+void PrintTest::aJobThatCannotStartSaysSo()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    Document document;
+    document.load(templatePath());
+    setPrintDialogSeam([&](QPrinter& printer) {
+        if (!output.isEmpty())
+            toPdf(printer, output);
+        return true; // Print pressed on what the dialog offered
+    });
+    guarded([&] { printDocument(nullptr, document); });
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_.first().first, BoxKind::Error);
+    QCOMPARE(boxes_.first().second, error);
+
+    boxes_.clear();
+    const QString pdf = dir_.filePath(QStringLiteral("after.pdf"));
+    setPrintDialogSeam([&](QPrinter& printer) {
+        toPdf(printer, pdf);
+        return true;
+    });
+    guarded([&] { printDocument(nullptr, document); });
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(printedLines(pdf), documentLines(document));
 }
 
 QTEST_MAIN(PrintTest)

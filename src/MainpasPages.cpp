@@ -35,6 +35,39 @@ QPixmap swatch(std::uint32_t rgb)
     return pixmap;
 }
 
+// Writes the slot line built from a field's text. When the document
+// refuses it (the text would pass its size cap), the field is put back to
+// the value the slot still holds, without running its change handler, so
+// that what the field shows is what will be saved; the error goes on to
+// the error box.
+void writeFieldSlot(velkard::Document& document, QLineEdit* field, int slot, std::string_view head)
+{
+    try {
+        document.setLine(slot, rules::valueLine(head, toCp1252(field->text())));
+    } catch (const velkard::Error&) {
+        const QSignalBlocker blocker(field);
+        field->setText(fromCp1252(rules::slotValue(head, document.lineView(slot))));
+        throw;
+    }
+}
+
+// The same for the colour slot and the two colour groups.
+void writeColourSlot(velkard::Document& document, QButtonGroup* shirt, QButtonGroup* pants)
+{
+    try {
+        document.setLine(velkard::kColorSlot, rules::colorLine(shirt->checkedId(), pants->checkedId()));
+    } catch (const velkard::Error&) {
+        if (const auto held = rules::colorsOf(document.lineView(velkard::kColorSlot))) {
+            const QSignalBlocker shirtBlocker(shirt);
+            const QSignalBlocker pantsBlocker(pants);
+            for (const auto& [group, id] : { std::pair { shirt, held->first }, { pants, held->second } })
+                if (QAbstractButton* button = group->button(id))
+                    button->setChecked(true);
+        }
+        throw;
+    }
+}
+
 // The selected row of a single-selection list, -1 when none is selected.
 int selectedRow(const QListWidget* list)
 {
@@ -200,21 +233,17 @@ void Tmain::showDescription(const QString& text)
 
 void Tmain::nameChange()
 {
-    guarded([&] { temp.setLine(velkard::kNameSlot, rules::nameLine(toCp1252(ui->name->text()))); });
+    guarded([&] { writeFieldSlot(temp, ui->name, velkard::kNameSlot, "name "); });
 }
 
 void Tmain::hostnameChange()
 {
-    guarded(
-        [&] { temp.setLine(velkard::kHostnameSlot, rules::hostnameLine(toCp1252(ui->hostname->text()))); });
+    guarded([&] { writeFieldSlot(temp, ui->hostname, velkard::kHostnameSlot, "hostname "); });
 }
 
 void Tmain::ShirtClick()
 {
-    guarded([&] {
-        temp.setLine(
-            velkard::kColorSlot, rules::colorLine(shirtGroup_->checkedId(), pantGroup_->checkedId()));
-    });
+    guarded([&] { writeColourSlot(temp, shirtGroup_, pantGroup_); });
 }
 
 // Variable Speeds

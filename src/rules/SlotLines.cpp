@@ -3,6 +3,7 @@
 #include "document/Document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace velkard::rules {
@@ -52,6 +53,36 @@ std::string valueLine(std::string_view head, std::string_view value)
     std::replace_copy(value.begin(), value.begin() + textRoom, std::back_inserter(line), '"', '\'');
     line += '"';
     return line;
+}
+
+std::string slotValue(std::string_view head, std::string_view line)
+{
+    if (!line.starts_with(head))
+        return {};
+    std::string_view value = line.substr(head.size());
+    // A plain value never starts with a double quote: one that does is
+    // quoted.
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+std::optional<std::pair<int, int>> colorsOf(std::string_view line)
+{
+    constexpr std::string_view kHead = "color ";
+    if (!line.starts_with(kHead))
+        return std::nullopt;
+    const char* const end = line.data() + line.size();
+    int shirt = 0;
+    int pants = 0;
+    const auto first = std::from_chars(line.data() + kHead.size(), end, shirt);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ')
+        return std::nullopt;
+    const auto second = std::from_chars(first.ptr + 1, end, pants);
+    // Only the form colorLine writes: not "color 01 2" nor "color 1 2 3".
+    if (second.ec != std::errc() || second.ptr != end || colorLine(shirt, pants) != line)
+        return std::nullopt;
+    return std::pair { shirt, pants };
 }
 
 std::string nameLine(std::string_view nickname)

@@ -3,8 +3,10 @@
 // control values it reads, cut after the 255th character.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velkard::rules {
 
@@ -30,5 +32,14 @@ std::string commandLine(std::string_view item, std::string_view argument);
 // at 255 falling on the text and not on the closing quote. A single plain
 // word, or an empty text, is written as it stands.
 std::string valueLine(std::string_view head, std::string_view value);
+
+// The value a slot line holds, as a field shows it, for a line valueLine
+// built after head: the text after head, without the double quotes put
+// around it. Empty when the line does not start with head.
+std::string slotValue(std::string_view head, std::string_view line);
+
+// The shirt and pants numbers of a "color S P" line; nothing for any
+// other line.
+std::optional<std::pair<int, int>> colorsOf(std::string_view line);
 
 } // namespace velkard::rules

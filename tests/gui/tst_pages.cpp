@@ -35,7 +35,9 @@ private slots:
     void commitWritesTemplateHeadAndValue();
     void typingAfterPickingReplacesTheOldValue();
     void commitWithoutSelectionWritesNothing();
-    void refusedWriteKeepsSlotAndField();
+    void refusedWritePutsTheFieldBack_data();
+    void refusedWritePutsTheFieldBack();
+    void refusedColourPutsTheGroupsBack();
     void executionCommandsButtonShowsDialog();
 
 private:
@@ -245,23 +247,87 @@ void PagesTest::commitWithoutSelectionWritesNothing()
     QVERIFY(boxes_->boxes.isEmpty());
 }
 
-void PagesTest::refusedWriteKeepsSlotAndField()
+// Appends lines until the document holds exactly its largest text, so
+// that any slot write that grows the text is refused.
+void fillToTheCap(velkard::Document& document)
 {
-    // Fill the document to its limit with appended lines.
-    for (const std::string& filler : { std::string(200, 'x'), std::string("x") }) {
-        try {
-            for (;;)
-                main_->temp.append(filler);
-        } catch (const velkard::Error&) { }
+    while (const std::size_t gap = velkard::kMaxTextSize - document.size()) {
+        std::size_t length = std::min<std::size_t>(velkard::kMaxLineLength, gap - 2);
+        if (gap - (length + 2) == 1)
+            --length; // a gap of one byte could not be filled
+        document.append(std::string(length, 'x'));
     }
-    const std::string before = main_->temp.line(47);
-    auto* name = child<QLineEdit>(main_, "name");
-    const QString typed(100, u'n');
-    name->setText(typed);
+}
+
+// A refused slot write puts the field back to the value its slot still
+// holds, so that what the field shows is what will be saved.
+void PagesTest::refusedWritePutsTheFieldBack_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("before"); // typed while the text has room
+    QTest::addColumn<QString>("held"); // or a line put in the slot instead
+    QTest::addColumn<QString>("typed"); // then, at the cap
+    QTest::addColumn<QString>("shown"); // the field afterwards
+    QTest::addColumn<QString>("line"); // the slot afterwards
+    QTest::newRow("nickname") << "name" << 47 << "Z"
+                              << ""
+                              << "ed"
+                              << "Z"
+                              << "name Z";
+    QTest::newRow("quoted nickname") << "name" << 47 << "a b"
+                                     << ""
+                                     << "c"
+                                     << "a b"
+                                     << "name \"a b\"";
+    QTest::newRow("host name") << "hostname" << 48 << "q"
+                               << ""
+                               << "uake"
+                               << "q"
+                               << "hostname q";
+    QTest::newRow("a slot holding another line") << "name" << 47 << ""
+                                                 << "echo"
+                                                 << "abcd"
+                                                 << ""
+                                                 << "echo";
+}
+
+void PagesTest::refusedWritePutsTheFieldBack()
+{
+    QFETCH(QString, field);
+    QFETCH(int, slot);
+    QFETCH(QString, before);
+    QFETCH(QString, held);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, line);
+    auto* edit = child<QLineEdit>(main_, qPrintable(field));
+    QTest::keyClicks(edit, before);
+    if (!held.isEmpty())
+        main_->temp.setLine(slot, held.toStdString());
+    fillToTheCap(main_->temp);
+    const std::string text = main_->temp.text();
+
+    QTest::keyClicks(edit, typed);
+
+    QCOMPARE(boxes_->errors(), QStringList(typed.size(), QStringLiteral("Unable to insert a line.")));
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(QString::fromStdString(main_->temp.line(slot)), line);
+    QCOMPARE(main_->temp.text(), text);
+}
+
+void PagesTest::refusedColourPutsTheGroupsBack()
+{
+    showPage(1);
+    fillToTheCap(main_->temp);
+    auto* shirt = child<QRadioButton>(main_, "Shirt12");
+    QTest::mouseClick(shirt, Qt::LeftButton, {}, QPoint(8, shirt->height() / 2));
 
     QCOMPARE(boxes_->errors(), QStringList { "Unable to insert a line." });
-    QCOMPARE(main_->temp.line(47), before);
-    QCOMPARE(name->text(), typed);
+    QCOMPARE(main_->temp.line(49), std::string("color 0 0"));
+    QVERIFY(child<QRadioButton>(main_, "Shirt0")->isChecked());
+    QVERIFY(!shirt->isChecked());
+    QVERIFY(child<QRadioButton>(main_, "Pant0")->isChecked());
 }
 
 void PagesTest::executionCommandsButtonShowsDialog()

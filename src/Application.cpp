@@ -8,6 +8,7 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "document/Directory.h"
+#include "gui/DisplayText.h"
 #include "gui/Fonts.h"
 
 #include <QApplication>
@@ -55,6 +56,25 @@ std::unique_ptr<Application> Application::create(const std::filesystem::path& da
     if (app->find.created())
         app->find->setReturnWindow(app->main);
     return app;
+}
+
+bool Application::openAtStart(const std::string& path)
+{
+    const std::string file = absolutePath(path);
+    const std::string directory = parentPath(file);
+    const std::string name
+        = file.substr(std::min(file.size(), directory.size() + (directory == "/" ? 0 : 1)));
+    session.setOpenDirectory(directory);
+    // Given with its own bytes, as a name picked from the dialog's list.
+    session.setSavedFileName(gui::displayName(name), name);
+    if (name.empty())
+        return false;
+    try {
+        session.loadDocument(joinPath(directory, name));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 void Application::showWindows()

@@ -69,6 +69,12 @@ struct Application
     // points, first.
     static std::unique_ptr<Application> create(const std::filesystem::path& dataDir);
 
+    // Opens the file named on the command line as if it had been picked in
+    // the Open dialog: its directory and name become the dialog's, and the
+    // document is replaced. Returns whether it was; call before
+    // showWindows, and on failure show the Open dialog's message after it.
+    bool openAtStart(const std::string& path);
+
     // Shows the main window; a missing-file notice shown by its creation
     // stays in front of it.
     void showWindows();

@@ -1,24 +1,40 @@
-// Program entry: the application title, the windows, the event loop.
+// Program entry: the command line, the application title, the windows, the
+// event loop.
 #include "Application.h"
+#include "CommandLine.h"
 #include "Mainpas.h"
 #include "document/DataFiles.h"
 #include "gui/Icons.h"
+#include "gui/MessageBoxes.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
     // The application title is "Velkard"; it is the standard error box's
     // caption. No display name is set, as Qt would append it to every
     // window caption.
-    QApplication::setApplicationName(QStringLiteral("velkard"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0a"));
+    QCoreApplication::setApplicationName(QStringLiteral("velkard"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0a"));
+
+    // Read before the application connects to the display.
+    const velkard::CommandLine line = velkard::readCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (line.exitStatus) {
+        std::fputs(line.out.toLocal8Bit().constData(), stdout);
+        std::fputs(line.errors.toLocal8Bit().constData(), stderr);
+        return *line.exitStatus;
+    }
+
+    QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::windowIcon());
 
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));
+    const bool opened = !line.file || app->openAtStart(*line.file);
     app->showWindows();
+    if (!opened)
+        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
     return QApplication::exec();
 }

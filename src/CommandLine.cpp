@@ -1,0 +1,94 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+namespace velkard {
+namespace {
+
+// The toolkit's options, given with a single dash, that take a value, and
+// those that do not; the application removes them from the arguments.
+constexpr const char* kToolkitOptionsWithValue[]
+    = { "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger" };
+constexpr const char* kToolkitFlags[] = { "reverse", "widgetcount", "nograb", "dograb", "sync" };
+
+// Usage only, for an error: the options and the argument.
+QString usage(const QCommandLineParser& parser)
+{
+    // The parser names the program by the path it was started by, or by a
+    // stand-in while there is no application object yet.
+    QString text = parser.helpText();
+    const qsizetype options = text.indexOf(QLatin1String(" [options]"));
+    if (text.startsWith(QLatin1String("Usage: ")) && options > 0)
+        text.replace(7, options - 7, QStringLiteral("velkard"));
+    return text;
+}
+
+} // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& arguments)
+{
+    QStringList decoded;
+    for (const std::string& argument : arguments)
+        decoded << QFile::decodeName(QByteArray::fromStdString(argument));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the console configuration file (.cfg) of the game Quake."));
+    // "-platform xcb" is one option with a value, not the letters p, l, a...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Not the parser's own help option: it adds --help-all, for options
+    // that are not this program's.
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"), QStringLiteral("The configuration file to open."), QStringLiteral("[FILE]"));
+    for (const char* name : kToolkitOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kToolkitFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    CommandLine line;
+    const auto fail = [&](const QString& error) {
+        line.errors = QStringLiteral("velkard: ") + error + QLatin1Char('\n') + usage(parser);
+        line.exitStatus = 2;
+        return line;
+    };
+    if (!parser.parse(decoded))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        line.out = usage(parser);
+        line.exitStatus = 0;
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.out = QStringLiteral("velkard ") + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        line.exitStatus = 0;
+        return line;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(QStringLiteral("only one FILE can be opened."));
+    if (files.size() == 1) {
+        // The argument's own bytes: a name that is not UTF-8 does not
+        // decode back to them. It is the last argument that reads so.
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
+            if (QFile::decodeName(QByteArray::fromStdString(*it)) == files.front()) {
+                line.file = *it;
+                break;
+            }
+    }
+    return line;
+}
+
+} // namespace velkard

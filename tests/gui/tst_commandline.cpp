@@ -1,0 +1,152 @@
+// The command line: what it reads, and a file named on it opened at start
+// as if picked in the Open dialog.
+#include "Application.h"
+#include "CommandLine.h"
+#include "Mainpas.h"
+#include "TestSupport.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void reads_data();
+    void reads();
+    void fileOpensAsIfPickedInOpenDialog();
+    void fileThatCannotBeOpenedLeavesTheTemplate_data();
+    void fileThatCannotBeOpenedLeavesTheTemplate();
+
+private:
+    QString startDir_;
+    std::unique_ptr<QTemporaryDir> work_;
+};
+
+void CommandLineTest::initTestCase()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0a"));
+    startDir_ = QDir::currentPath();
+    work_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(work_->path()).mkdir(QStringLiteral("games")));
+    QFile file(work_->filePath(QStringLiteral("games/mine.cfg")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("name Ann\r\nBIND w +forward\r\n");
+    file.close();
+    QVERIFY(QDir::setCurrent(work_->path()));
+}
+
+void CommandLineTest::cleanupTestCase()
+{
+    QDir::setCurrent(startDir_);
+}
+
+void CommandLineTest::reads_data()
+{
+    QTest::addColumn<std::vector<std::string>>("arguments");
+    QTest::addColumn<int>("status"); // -1: the program starts
+    QTest::addColumn<QString>("file"); // what it opens, "-" for nothing
+    QTest::addColumn<QString>("out"); // the start of what it prints
+    QTest::addColumn<QString>("errors");
+    using Args = std::vector<std::string>;
+    const QString none;
+    const QString usage = QStringLiteral("Usage: velkard [options] [FILE]\n");
+    const auto row
+        = [](const char* name, const Args& arguments, int status, const QString& file, const QString& out,
+              const QString& errors) { QTest::newRow(name) << arguments << status << file << out << errors; };
+    row("nothing", { "velkard" }, -1, "-", none, none);
+    row("a file", { "velkard", "games/mine.cfg" }, -1, "games/mine.cfg", none, none);
+    row("a name that is not UTF-8", { "velkard", "caf\xe9.cfg" }, -1, QString::fromLatin1("caf\xe9.cfg"),
+        none, none);
+    row("a name like an option, after --", { "velkard", "--", "-x.cfg" }, -1, "-x.cfg", none, none);
+    row("toolkit options", { "velkard", "-platform", "xcb", "-style=fusion", "-reverse", "a.cfg" }, -1,
+        "a.cfg", none, none);
+    row("--help", { "velkard", "--help" }, 0, "-", usage, none);
+    row("-h, with a file", { "velkard", "-h", "a.cfg" }, 0, "-", usage, none);
+    row("--version", { "velkard", "--version" }, 0, "-", "velkard 1.0a\n", none);
+    row("unknown option", { "velkard", "--bogus" }, 2, "-", none,
+        "velkard: Unknown option 'bogus'.\n" + usage);
+    row("--help-all is not ours", { "velkard", "--help-all" }, 2, "-", none,
+        "velkard: Unknown option 'help-all'.\n" + usage);
+    row("two files", { "velkard", "a.cfg", "b.cfg" }, 2, "-", none,
+        "velkard: only one FILE can be opened.\n" + usage);
+    row("a toolkit option without its value", { "velkard", "-display" }, 2, "-", none,
+        "velkard: Missing value after '-display'.\n" + usage);
+}
+
+void CommandLineTest::reads()
+{
+    QFETCH(std::vector<std::string>, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, file);
+    QFETCH(QString, out);
+    QFETCH(QString, errors);
+    const velkard::CommandLine line = velkard::readCommandLine(arguments);
+    QCOMPARE(line.exitStatus.value_or(-1), status);
+    QCOMPARE(line.file ? QString::fromLatin1(line.file->c_str()) : QStringLiteral("-"), file);
+    QVERIFY2(line.out.startsWith(out), qPrintable(line.out));
+    QVERIFY2(line.errors.startsWith(errors), qPrintable(line.errors));
+    QCOMPARE(line.out.isEmpty(), out.isEmpty());
+    QCOMPARE(line.errors.isEmpty(), errors.isEmpty());
+    if (status == 0 && out == QLatin1String("Usage: velkard [options] [FILE]\n")) {
+        QVERIFY(line.out.contains(QLatin1String("--version")));
+        QVERIFY(!line.out.contains(QLatin1String("-platform")));
+    }
+}
+
+void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
+{
+    velkard::test::DataDir data;
+    velkard::test::MessageRecorder boxes;
+    auto app = velkard::Application::create(data.path());
+    QVERIFY(app->openAtStart("games/./mine.cfg"));
+    app->showWindows();
+    QVERIFY(QTest::qWaitForWindowActive(app->main));
+
+    QCOMPARE(app->main->temp.text(), std::string("name Ann\r\nBIND w +forward\r\n"));
+    QCOMPARE(app->main->windowTitle(), QStringLiteral("Velkard - mine.cfg"));
+    QCOMPARE(
+        velkard::test::child<QLabel>(app->open, "Label2")->text(), work_->filePath(QStringLiteral("games")));
+    QCOMPARE(velkard::test::child<QLineEdit>(app->open, "fnam")->text(), QStringLiteral("mine.cfg"));
+    // The Save dialog keeps its own directory.
+    QCOMPARE(velkard::test::child<QLabel>(app->save, "dir")->text(), work_->path());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void CommandLineTest::fileThatCannotBeOpenedLeavesTheTemplate_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("missing") << "games/absent.cfg"
+                             << "Velkard - absent.cfg";
+    QTest::newRow("a directory") << "games"
+                                 << "Velkard - games";
+    QTest::newRow("the root") << "/"
+                              << "Velkard - ";
+}
+
+void CommandLineTest::fileThatCannotBeOpenedLeavesTheTemplate()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, caption);
+    velkard::test::DataDir data;
+    auto app = velkard::Application::create(data.path());
+    const std::string before = app->main->temp.text();
+    QVERIFY(!app->openAtStart(path.toStdString()));
+    app->showWindows();
+    QVERIFY(QTest::qWaitForWindowActive(app->main));
+    QCOMPARE(app->main->temp.text(), before);
+    QCOMPARE(app->main->windowTitle(), caption);
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

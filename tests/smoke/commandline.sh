@@ -1,0 +1,44 @@
+# The real program's command line: --help, --version and an unknown option
+# work without a display and open no window; a file named on the command
+# line is opened at start and named in the caption.
+#   bash commandline.sh <velkard-binary> <build-dir> <source-dir>
+set -euo pipefail
+
+source "$(dirname "$0")/common.bash"
+
+binary=$(readlink -f "$1")
+work=$(mktemp -d)
+
+if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
+  # No display at all: a program that tried to open a window would fail
+  # with a status of its own, not 0 or 2.
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --help >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 0 ] || fail "--help ended with status $status: $(cat "$work/err")"
+  grep -q '^Usage: velkard \[options\] \[FILE\]$' "$work/out" || fail "--help printed no usage"
+  [ ! -s "$work/err" ] || fail "--help wrote to standard error"
+
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --version >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 0 ] && [ "$(cat "$work/out")" = "velkard 1.0a" ] || fail "--version: status $status, $(cat "$work/out")"
+
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --no-such-option >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 2 ] || fail "an unknown option ended with status $status, not 2"
+  [ ! -s "$work/out" ] || fail "an unknown option wrote to standard output"
+  grep -q "Unknown option 'no-such-option'" "$work/err" && grep -q '^Usage: velkard' "$work/err" \
+    || fail "an unknown option printed no usage to standard error"
+  rm -rf "$work"
+  work=
+fi
+
+on_own_display "$@"
+
+work=$(mktemp -d)
+mkdir "$work/games"
+printf 'name Ann\r\n' >"$work/games/mine.cfg"
+cd "$work"
+"$binary" games/mine.cfg &
+pid=$!
+poll visible_window "^Velkard - mine.cfg$" || fail "no window titled 'Velkard - mine.cfg'"
+echo "commandline: ok"

@@ -8,6 +8,12 @@
 #include "rules/KeyBinding.h"
 #include "rules/PrintLayout.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -265,6 +271,73 @@ void BM_PrintLayout(benchmark::State& state)
 }
 BENCHMARK(BM_PrintLayout);
 
+// The printer's 10-point font at 600 dots per inch, measured as the print
+// job measures it, on an image of that resolution in place of a printer.
+class PrinterFont : public velkard::rules::PrintMetrics
+{
+public:
+    explicit PrinterFont(const QPaintDevice* device)
+        : metrics_(font(), device)
+    { }
+    static QFont font()
+    {
+        QFont font = QGuiApplication::font();
+        font.setPointSize(10);
+        font.setKerning(false);
+        return font;
+    }
+    int lineHeight() const override { return metrics_.height(); }
+    int averageCharWidth() const override { return metrics_.averageCharWidth(); }
+    int charWidth(unsigned char c) const override { return metrics_.horizontalAdvance(QChar(c)); }
+    int pageWidth() const override { return 4760; }
+    int pageHeight() const override { return 6776; }
+
+private:
+    QFontMetrics metrics_;
+};
+
+QImage printerPage()
+{
+    QImage page(1, 1, QImage::Format_Mono);
+    page.setDotsPerMeterX(23622); // 600 dots per inch
+    page.setDotsPerMeterY(23622);
+    return page;
+}
+
+// The print layout as the print job runs it: the font measured for the
+// page, then every page laid out.
+void BM_PrintLayoutPrinterFont(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    const QImage page = printerPage();
+    for (auto _ : state) {
+        const PrinterFont font(&page);
+        velkard::rules::PageLayout layout(document, font);
+        while (auto next = layout.nextPage())
+            benchmark::DoNotOptimize(next->runs.data());
+    }
+}
+BENCHMARK(BM_PrintLayoutPrinterFont);
+
+// What a Qt program would do for the same job: QTextDocument laying out the
+// same text in the same font on the same page, to its last page.
+void BM_QTextDocumentLayout(benchmark::State& state)
+{
+    QString text = QString::fromLatin1(workspace().bytes.data(), qsizetype(workspace().bytes.size()));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QImage page = printerPage();
+    for (auto _ : state) {
+        QTextDocument document;
+        document.documentLayout()->setPaintDevice(const_cast<QImage*>(&page));
+        document.setDefaultFont(PrinterFont::font());
+        document.setDocumentMargin(0);
+        document.setPageSize(QSizeF(4760, 6776));
+        document.setPlainText(text);
+        benchmark::DoNotOptimize(document.pageCount());
+    }
+}
+BENCHMARK(BM_QTextDocumentLayout);
+
 // What the layout cannot go below: reading each line once through the
 // document's line operation, as the print job must.
 void BM_ReadEveryLine(benchmark::State& state)
@@ -296,7 +369,9 @@ const Ratio kRatios[] = {
     { "set line 47 / document copy", "BM_SetLine47", "BM_DocumentCopy", 1.0, false },
     { "line at last index / document copy", "BM_LineAtLastIndex", "BM_DocumentCopy", 1.0, false },
     { "commit press / document copy", "BM_CommitPress", "BM_DocumentCopy", 10.0, true },
-    { "print layout / document copy", "BM_PrintLayout", "BM_DocumentCopy", 10.0, true },
+    { "print layout / QTextDocument, same text, page", "BM_PrintLayoutPrinterFont", "BM_QTextDocumentLayout",
+        1.0, false },
+    { "  print layout / document copy", "BM_PrintLayout", "BM_DocumentCopy", 0, false },
     { "  print layout / copy of the Document object", "BM_PrintLayout", "BM_DocumentObjectCopy", 0, false },
     { "  reading every line / document copy", "BM_ReadEveryLine", "BM_DocumentCopy", 0, false },
     { "  print layout / reading every line", "BM_PrintLayout", "BM_ReadEveryLine", 0, false },
@@ -361,6 +436,10 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Fonts for the print layouts, without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;

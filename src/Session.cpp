@@ -4,9 +4,10 @@ namespace velkard {
 
 Session::Session(const std::string& startDirectory, QObject* parent)
     : QObject(parent)
-    , openStart_ { startDirectory }
-    , saveStart_ { startDirectory }
-{ }
+{
+    openStart_.directory = startDirectory;
+    saveStart_.directory = startDirectory;
+}
 
 void Session::loadDocument(const std::string& path)
 {

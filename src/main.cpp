@@ -28,12 +28,13 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
-    QApplication::setWindowIcon(velkard::gui::windowIcon());
+    QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));
     const bool opened = !line.file || app->openAtStart(*line.file);
     app->showWindows();
+    velkard::gui::setWindowIconAfterFirstPaint(app->main);
     if (!opened)
         velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
     return QApplication::exec();

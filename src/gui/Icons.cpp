@@ -1,9 +1,11 @@
 #include "gui/Icons.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QImageReader>
 #include <QPixmap>
+#include <QWidget>
 
 namespace velkard::gui {
 namespace {
@@ -17,6 +19,33 @@ QPixmap readPng(const QString& path, qreal devicePixelRatio)
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
+
+// Waits for the window's first paint, then, once that frame is out, sets
+// the application's icon for every window.
+class FirstPaintWatcher : public QObject
+{
+public:
+    explicit FirstPaintWatcher(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(windowIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -51,6 +80,11 @@ QIcon windowIcon()
         }
     }
     return result;
+}
+
+void setWindowIconAfterFirstPaint(QWidget* window)
+{
+    new FirstPaintWatcher(window);
 }
 
 } // namespace velkard::gui

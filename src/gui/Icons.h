@@ -3,6 +3,8 @@
 
 #include <QIcon>
 
+class QWidget;
+
 namespace velkard::gui {
 
 // The picture :/icons/<name>.png, with its double-size twin <name>@2x.png
@@ -16,5 +18,11 @@ QIcon icon(const char* name);
 // pixels), so the window manager, the task switcher and the panel each
 // take the size they show instead of scaling one.
 QIcon windowIcon();
+
+// Gives every window the windowIcon() once window has painted its first
+// frame: reading the large sizes takes about 3 ms, which the first frame
+// need not wait for. Until then the windows carry the application's icon
+// as it was set.
+void setWindowIconAfterFirstPaint(QWidget* window);
 
 } // namespace velkard::gui

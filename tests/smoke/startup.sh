@@ -20,13 +20,20 @@ main=$(visible_window "^Velkard - New File$")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = 516 ] && [ "$HEIGHT" = 366 ] || fail "window is ${WIDTH}x${HEIGHT}, not 516x366"
 
-# What the window manager is given: the icon in every installed size, and
-# the window class that the desktop entry names, which lets a dock match
-# the window to its launcher.
-icons=$(xprop -len 4000000 -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
-for size in 16 22 24 32 48 64 128 256; do
-  [[ $icons == *"Icon ($size x $size)"* ]] || fail "the window icon lacks ${size}x$size (has: $icons)"
-done
+# What the window manager is given: the icon in every installed size (set
+# just after the first frame), and the window class that the desktop entry
+# names, which lets a dock match the window to its launcher.
+icon_sizes() {
+  xprop -len 4000000 -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' '
+}
+has_every_icon_size() {
+  local icons
+  icons=$(icon_sizes)
+  for size in 16 22 24 32 48 64 128 256; do
+    [[ $icons == *"Icon ($size x $size)"* ]] || return 1
+  done
+}
+poll has_every_icon_size || fail "the window icon lacks sizes (has: $(icon_sizes))"
 class=$(xprop -id "$main" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
 entry_class=$(sed -n 's/^StartupWMClass=//p' "$3/packaging/io.github.velkard.Velkard.desktop")
 [ -n "$class" ] && [ "$class" = "$entry_class" ] ||

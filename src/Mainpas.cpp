@@ -17,6 +17,9 @@
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
 #include "ui_Mainpas.h"
+#include "ui_MainpasKeyConfigurations.h"
+#include "ui_MainpasUniformColors.h"
+#include "ui_MainpasVariableSpeeds.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,19 +29,6 @@
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
-
-namespace {
-
-// A family named by the form, with a fallback of the same kind when the
-// desktop lacks it.
-void setFallback(QWidget* widget, QFont::StyleHint hint)
-{
-    QFont font = widget->font();
-    font.setStyleHint(hint);
-    widget->setFont(font);
-}
-
-} // namespace
 
 Tmain::Tmain(
     velkard::Session& session, velkard::Application& app, std::filesystem::path dataDir, QWidget* parent)
@@ -52,10 +42,8 @@ Tmain::Tmain(
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
     setupForm();
-    setupPages();
     setupPopupMenu();
     connectHandlers();
-    connectPages();
     FormCreate();
 }
 
@@ -97,7 +85,11 @@ void Tmain::setupForm()
     ui->TabSet->setDrawBase(false);
     for (const char* tab : { "Player Data", "Uniform Colors", "Variable Speeds", "Key Configurations" })
         ui->TabSet->addTab(QString::fromLatin1(tab));
-    setFallback(ui->TabSet, QFont::SansSerif);
+    velkard::gui::setFallback(ui->TabSet, QFont::SansSerif);
+
+    // Labels size themselves to their text.
+    ui->Label1->adjustSize();
+    ui->Label2->adjustSize();
 
     velkard::gui::clearDefaultButtons(this);
     velkard::gui::centreOnScreen(this);
@@ -133,6 +125,8 @@ void Tmain::connectHandlers()
     connect(ui->about, &QPushButton::clicked, this, &Tmain::aboutClick);
     connect(ui->Exit, &QPushButton::clicked, this, &Tmain::ExitClick);
     connect(ui->TabSet, &QTabBar::currentChanged, this, &Tmain::TabSetClick);
+    connect(ui->name, &QLineEdit::textChanged, this, &Tmain::nameChange);
+    connect(ui->hostname, &QLineEdit::textChanged, this, &Tmain::hostnameChange);
 }
 
 std::string Tmain::dataFile(const char* name) const
@@ -268,5 +262,9 @@ void Tmain::Exit1Click()
 
 void Tmain::TabSetClick()
 {
-    guarded([&] { ui->Notebook->setCurrentIndex(ui->TabSet->currentIndex()); });
+    guarded([&] {
+        const int index = ui->TabSet->currentIndex();
+        buildPage(index);
+        ui->Notebook->setCurrentIndex(index);
+    });
 }

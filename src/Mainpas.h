@@ -1,21 +1,27 @@
 // The main window: the toolbar, the pop-up menu, the tab strip and the four
 // pages. Each handler reads its controls, calls one rule from rules/ and
-// writes the result into the document.
+// writes the result into the document. Only the first page is built with
+// the window; each other page is built the first time its tab is chosen.
 #pragma once
 
 #include "document/Document.h"
 #include "rules/KeyBinding.h"
 
+#include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QMenu;
 
 namespace Ui {
 class Tmain;
-}
+class UniformColors;
+class VariableSpeeds;
+class KeyConfigurations;
+} // namespace Ui
 namespace velkard {
 struct Application;
 class Session;
@@ -76,10 +82,18 @@ protected:
 private:
     void FormCreate();
     void setupForm();
-    void setupPages();
     void setupPopupMenu();
     void connectHandlers();
-    void connectPages();
+    // Builds notebook page index unless it is built; the page then shows
+    // what the start and the resets have set on it so far.
+    void buildPage(int index);
+    void buildUniformColors();
+    void buildVariableSpeeds();
+    void buildKeyConfigurations();
+    // The pages' forms, each built on first use.
+    Ui::UniformColors& colours();
+    Ui::VariableSpeeds& speeds();
+    Ui::KeyConfigurations& keys();
     // The resets of New and the toolbar's Open, through the fields' own
     // change handling.
     void resetFields();
@@ -94,6 +108,15 @@ private:
     velkard::Application& app_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Ui::Tmain> ui;
+    std::unique_ptr<Ui::UniformColors> colours_;
+    std::unique_ptr<Ui::VariableSpeeds> speeds_;
+    std::unique_ptr<Ui::KeyConfigurations> keys_;
+    // What the start and the resets have set on pages 2 and 3 while they
+    // are not built: the description label's caption and the selected rows.
+    // A page not built holds its start values otherwise.
+    std::optional<QString> description_;
+    int variableRow_ = -1;
+    int movementRow_ = -1;
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;

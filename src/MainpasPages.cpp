@@ -1,22 +1,32 @@
 // The main window's four pages: Player Data, Uniform Colors, Variable
 // Speeds and Key Configurations. Each handler reads its controls, calls one
-// rule from rules/ and writes the line into the document.
+// rule from rules/ and writes the line into the document. The last three
+// pages are built from their own forms when first needed: the first choice
+// of their tab, or a handler of theirs.
 #include "Application.h"
 #include "Mainpas.h"
 #include "dialogs/Execpas.h"
 #include "gui/Cp1252.h"
+#include "gui/DialogBase.h"
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
 #include "rules/Tables.h"
 #include "ui_Mainpas.h"
+#include "ui_MainpasKeyConfigurations.h"
+#include "ui_MainpasUniformColors.h"
+#include "ui_MainpasVariableSpeeds.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
@@ -80,6 +90,34 @@ void selectRow(QListWidget* list, int row)
     list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
+void setPicture(QPushButton* button, const char* icon, QSize size)
+{
+    button->setIcon(velkard::gui::icon(icon));
+    button->setIconSize(size);
+}
+
+// A page built after the window has its controls made last, so they would
+// follow the tab strip in the focus chain. They go ahead of it instead,
+// where a form of all the pages at once puts them: Tab reaches them before
+// the tabs. An editable drop-down's field moves with it.
+void chainBeforeTabs(QWidget* page, QWidget* tabs)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w = tabs->nextInFocusChain(); w != tabs->window(); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus || !page->isAncestorOf(w))
+            continue;
+        if (std::none_of(controls.cbegin(), controls.cend(), [w](QWidget* c) { return c->isAncestorOf(w); }))
+            controls << w;
+    }
+    QWidget* previous = tabs->previousInFocusChain();
+    while (previous->focusPolicy() == Qt::NoFocus)
+        previous = previous->previousInFocusChain();
+    for (QWidget* control : controls) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 // A radio item that, like a row of a radio group, takes a click anywhere on
 // its row, not only on its dot and name.
 class RowRadioButton : public QRadioButton
@@ -110,80 +148,43 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
 
 } // namespace
 
-void Tmain::setupPages()
+void Tmain::buildPage(int index)
 {
-    shirtGroup_ = new QButtonGroup(this);
-    pantGroup_ = new QButtonGroup(this);
-    fillColourGroup(ui->Shirt, shirtGroup_);
-    fillColourGroup(ui->Pant, pantGroup_);
-
-    for (std::string_view item : rules::kVariables)
-        ui->variable->addItem(fromCp1252(item));
-
-    QFont arial = ui->mvmnt->font();
-    arial.setStyleHint(QFont::SansSerif);
-    ui->mvmnt->setFont(arial);
-    ui->mvmnt->setUniformItemSizes(true);
-    for (const rules::Movement& movement : rules::kMovements) {
-        auto* item = new QListWidgetItem(fromCp1252(movement.item), ui->mvmnt);
-        item->setSizeHint(QSize(0, 14));
-    }
-    for (const rules::NamedKey& key : rules::kNamedKeys)
-        ui->othrkey->addItem(fromCp1252(key.item));
-    ui->othrkey->setCurrentIndex(0);
-    ui->othrkey->setInsertPolicy(QComboBox::NoInsert);
-    // A typed key is taken as typed: no completion from the list ("m" must
-    // not become "mouse1").
-    ui->othrkey->setCompleter(nullptr);
-    // The field typed into is named like the drop-down it belongs to.
-    ui->othrkey->lineEdit()->setAccessibleName(ui->othrkey->accessibleName());
-    // Descriptions are data, shown as they stand, never as markup.
-    ui->arg->setTextFormat(Qt::PlainText);
-
-    QFont comic = ui->execcmmands->font();
-    comic.setStyleHint(QFont::SansSerif);
-    ui->execcmmands->setFont(comic);
-
-    const struct
-    {
-        QPushButton* button;
-        const char* icon;
-        QSize size;
-    } pictures[] = {
-        { ui->commit, "commit-changes", { 20, 20 } },
-        { ui->execcmmands, "exec-commands", { 20, 20 } },
-        { ui->Ok, "commit", { 40, 80 } },
-        { ui->enterin, "sequence-start", { 20, 20 } },
-        { ui->Stop, "sequence-stop", { 20, 20 } },
-    };
-    for (const auto& [button, icon, size] : pictures) {
-        button->setIcon(velkard::gui::icon(icon));
-        button->setIconSize(size);
-    }
-    ui->Ok->setToolTip(QString());
-    ui->Ok->setAccessibleName(QStringLiteral("Commit"));
-
-    ui->Stop->hide();
-    ui->clk->hide();
-    ui->cancel->hide();
-    ui->sequence->setText(QString());
-
-    // The check box sizes to its caption and keeps clear of the list.
-    ui->off->adjustSize();
-    const int room = ui->mvmnt->x() - 4;
-    if (ui->off->geometry().right() > room)
-        ui->off->move(room - ui->off->width(), ui->off->y());
-
-    // Labels size themselves to their text; arg wraps at its width.
-    for (QLabel* label : { ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6, ui->Label7,
-             ui->Label8, ui->Label9, ui->clk })
-        label->adjustSize();
+    if (index == 1 && !colours_)
+        buildUniformColors();
+    else if (index == 2 && !speeds_)
+        buildVariableSpeeds();
+    else if (index == 3 && !keys_)
+        buildKeyConfigurations();
 }
 
-void Tmain::connectPages()
+Ui::UniformColors& Tmain::colours()
 {
-    connect(ui->name, &QLineEdit::textChanged, this, &Tmain::nameChange);
-    connect(ui->hostname, &QLineEdit::textChanged, this, &Tmain::hostnameChange);
+    buildPage(1);
+    return *colours_;
+}
+
+Ui::VariableSpeeds& Tmain::speeds()
+{
+    buildPage(2);
+    return *speeds_;
+}
+
+Ui::KeyConfigurations& Tmain::keys()
+{
+    buildPage(3);
+    return *keys_;
+}
+
+void Tmain::buildUniformColors()
+{
+    colours_ = std::make_unique<Ui::UniformColors>();
+    colours_->setupUi(ui->UniformColors);
+    shirtGroup_ = new QButtonGroup(this);
+    pantGroup_ = new QButtonGroup(this);
+    fillColourGroup(colours_->Shirt, shirtGroup_);
+    fillColourGroup(colours_->Pant, pantGroup_);
+
     // A change of either group's selection, by the user or by a reset,
     // runs the handler once; selecting the item already selected does not.
     for (QButtonGroup* group : { shirtGroup_, pantGroup_ })
@@ -191,42 +192,125 @@ void Tmain::connectPages()
             if (checked)
                 ShirtClick();
         });
-    connect(ui->variable, &QListWidget::itemSelectionChanged, this, &Tmain::variableChange);
-    connect(ui->variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
-    connect(ui->commit, &QPushButton::clicked, this, &Tmain::commitClick);
-    connect(ui->execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
-    connect(ui->Ok, &QPushButton::clicked, this, &Tmain::OkClick);
-    connect(ui->enterin, &QPushButton::clicked, this, &Tmain::enterinClick);
-    connect(ui->Stop, &QPushButton::clicked, this, &Tmain::StopClick);
-    connect(ui->cancel, &QPushButton::clicked, this, &Tmain::cancelClick);
+}
+
+void Tmain::buildVariableSpeeds()
+{
+    speeds_ = std::make_unique<Ui::VariableSpeeds>();
+    Ui::VariableSpeeds& page = *speeds_;
+    page.setupUi(ui->VariableSpeeds);
+    for (std::string_view item : rules::kVariables)
+        page.variable->addItem(fromCp1252(item));
+    // Descriptions are data, shown as they stand, never as markup.
+    page.arg->setTextFormat(Qt::PlainText);
+    velkard::gui::setFallback(page.execcmmands, QFont::SansSerif);
+    setPicture(page.commit, "commit-changes", { 20, 20 });
+    setPicture(page.execcmmands, "exec-commands", { 20, 20 });
+    for (QLabel* label : { page.Label3, page.Label4, page.Label5 })
+        label->adjustSize();
+    velkard::gui::clearDefaultButtons(ui->VariableSpeeds);
+    chainBeforeTabs(ui->VariableSpeeds, ui->TabSet);
+
+    if (description_)
+        showDescription(*description_);
+    if (variableRow_ >= 0) {
+        const QSignalBlocker blocker(page.variable);
+        selectRow(page.variable, variableRow_);
+    }
+
+    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::variableChange);
+    connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
+    connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
+    connect(page.execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
+}
+
+void Tmain::buildKeyConfigurations()
+{
+    keys_ = std::make_unique<Ui::KeyConfigurations>();
+    Ui::KeyConfigurations& page = *keys_;
+    page.setupUi(ui->KeyConfigurations);
+    velkard::gui::setFallback(page.mvmnt, QFont::SansSerif);
+    page.mvmnt->setUniformItemSizes(true);
+    for (const rules::Movement& movement : rules::kMovements) {
+        auto* item = new QListWidgetItem(fromCp1252(movement.item), page.mvmnt);
+        item->setSizeHint(QSize(0, 14));
+    }
+    for (const rules::NamedKey& key : rules::kNamedKeys)
+        page.othrkey->addItem(fromCp1252(key.item));
+    page.othrkey->setCurrentIndex(0);
+    page.othrkey->setInsertPolicy(QComboBox::NoInsert);
+    // A typed key is taken as typed: no completion from the list ("m" must
+    // not become "mouse1").
+    page.othrkey->setCompleter(nullptr);
+    // The field typed into is named like the drop-down it belongs to.
+    page.othrkey->lineEdit()->setAccessibleName(page.othrkey->accessibleName());
+
+    setPicture(page.Ok, "commit", { 40, 80 });
+    setPicture(page.enterin, "sequence-start", { 20, 20 });
+    setPicture(page.Stop, "sequence-stop", { 20, 20 });
+    page.Ok->setToolTip(QString());
+    page.Ok->setAccessibleName(QStringLiteral("Commit"));
+
+    // The check box sizes to its caption and keeps clear of the list.
+    page.off->adjustSize();
+    const int room = page.mvmnt->x() - 4;
+    if (page.off->geometry().right() > room)
+        page.off->move(room - page.off->width(), page.off->y());
+    for (QLabel* label : { page.Label6, page.Label7, page.Label8, page.Label9, page.clk })
+        label->adjustSize();
+    velkard::gui::clearDefaultButtons(ui->KeyConfigurations);
+    chainBeforeTabs(ui->KeyConfigurations, ui->TabSet);
+
+    showKeyPage();
+    if (movementRow_ >= 0)
+        selectRow(page.mvmnt, movementRow_);
+
+    connect(page.Ok, &QPushButton::clicked, this, &Tmain::OkClick);
+    connect(page.enterin, &QPushButton::clicked, this, &Tmain::enterinClick);
+    connect(page.Stop, &QPushButton::clicked, this, &Tmain::StopClick);
+    connect(page.cancel, &QPushButton::clicked, this, &Tmain::cancelClick);
 }
 
 void Tmain::resetFields()
 {
-    ui->val->clear();
-    {
+    if (speeds_) {
+        speeds_->val->clear();
         // Selecting variable 0 does not run the list's handler.
-        const QSignalBlocker blocker(ui->variable);
-        selectRow(ui->variable, 0);
+        const QSignalBlocker blocker(speeds_->variable);
+        selectRow(speeds_->variable, 0);
+    } else {
+        variableRow_ = 0; // val is still empty
     }
     ui->name->clear();
     ui->hostname->clear();
-    shirtGroup_->button(0)->setChecked(true);
-    pantGroup_->button(0)->setChecked(true);
+    // Both groups of a colour page not built still hold colour 0, so
+    // nothing moves and no slot is written.
+    if (colours_) {
+        shirtGroup_->button(0)->setChecked(true);
+        pantGroup_->button(0)->setChecked(true);
+    }
 }
 
 void Tmain::resetKeyPage()
 {
-    ui->key->clear();
     keyPage_ = {};
+    if (!keys_) {
+        movementRow_ = 0; // key is still empty
+        return;
+    }
+    keys_->key->clear();
     showKeyPage();
-    selectRow(ui->mvmnt, 0);
+    selectRow(keys_->mvmnt, 0);
 }
 
 void Tmain::showDescription(const QString& text)
 {
-    ui->arg->setText(text);
-    ui->arg->resize(160, ui->arg->heightForWidth(160));
+    if (!speeds_) {
+        description_ = text;
+        return;
+    }
+    speeds_->arg->setText(text);
+    speeds_->arg->resize(160, speeds_->arg->heightForWidth(160));
 }
 
 // Player Data and Uniform Colors
@@ -243,7 +327,10 @@ void Tmain::hostnameChange()
 
 void Tmain::ShirtClick()
 {
-    guarded([&] { writeColourSlot(temp, shirtGroup_, pantGroup_); });
+    guarded([&] {
+        colours(); // the groups are the page's
+        writeColourSlot(temp, shirtGroup_, pantGroup_);
+    });
 }
 
 // Variable Speeds
@@ -251,24 +338,25 @@ void Tmain::ShirtClick()
 void Tmain::variableChange()
 {
     guarded([&] {
-        const int i = selectedRow(ui->variable);
+        const int i = selectedRow(speeds().variable);
         QString text = fromCp1252(dscrptn.line(i));
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
         showDescription(text);
         // The old value is selected, so what is typed next replaces it.
-        ui->val->setFocus();
-        ui->val->selectAll();
+        speeds_->val->setFocus();
+        speeds_->val->selectAll();
     });
 }
 
 void Tmain::commitClick()
 {
     guarded([&] {
-        const int i = selectedRow(ui->variable);
+        const Ui::VariableSpeeds& page = speeds();
+        const int i = selectedRow(page.variable);
         if (i < 0)
             return; // no variable selected: no slot to write
-        temp.setLine(i, rules::variableLine(complist.line(i), toCp1252(ui->val->text())));
+        temp.setLine(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
     });
 }
 
@@ -281,21 +369,23 @@ void Tmain::execcmmandsClick()
 
 void Tmain::showKeyPage()
 {
-    ui->Stop->setVisible(keyPage_.stopShown);
-    ui->clk->setVisible(keyPage_.promptShown);
-    ui->cancel->setVisible(keyPage_.promptShown);
-    ui->sequence->setText(fromCp1252(keyPage_.sequence));
+    Ui::KeyConfigurations& page = keys();
+    page.Stop->setVisible(keyPage_.stopShown);
+    page.clk->setVisible(keyPage_.promptShown);
+    page.cancel->setVisible(keyPage_.promptShown);
+    page.sequence->setText(fromCp1252(keyPage_.sequence));
 }
 
 void Tmain::OkClick()
 {
     guarded([&] {
+        Ui::KeyConfigurations& page = keys();
         rules::CommitInput input;
-        input.off = ui->off->isChecked();
-        input.key = toCp1252(ui->key->text());
-        input.othrkey = toCp1252(ui->othrkey->currentText());
-        input.movement = selectedRow(ui->mvmnt);
-        ui->off->setChecked(false);
+        input.off = page.off->isChecked();
+        input.key = toCp1252(page.key->text());
+        input.othrkey = toCp1252(page.othrkey->currentText());
+        input.movement = selectedRow(page.mvmnt);
+        page.off->setChecked(false);
 
         // A refused press or a refused append skips the rest: the page and
         // key keep what they showed.
@@ -305,7 +395,7 @@ void Tmain::OkClick()
         keyPage_ = std::move(result.state);
         showKeyPage();
         if (result.keyEmptied)
-            ui->key->clear();
+            page.key->clear();
     });
 }
 
@@ -314,7 +404,7 @@ void Tmain::enterinClick()
     guarded([&] {
         keyPage_ = rules::enterSequence(std::move(keyPage_));
         showKeyPage();
-        ui->sequence->resize(425, ui->sequence->height());
+        keys_->sequence->resize(425, keys_->sequence->height());
     });
 }
 

@@ -23,4 +23,11 @@ void keepOwnFonts(QWidget* window)
     window->setFont(own);
 }
 
+void setFallback(QWidget* widget, QFont::StyleHint hint)
+{
+    QFont font = widget->font();
+    font.setStyleHint(hint);
+    widget->setFont(font);
+}
+
 } // namespace velkard::gui

@@ -21,4 +21,8 @@ QFont systemFont();
 // form is set up.
 void keepOwnFonts(QWidget* window);
 
+// Keeps the family widget's form names, with a fallback of the same kind
+// (hint) where the desktop lacks that family.
+void setFallback(QWidget* widget, QFont::StyleHint hint);
+
 } // namespace velkard::gui

@@ -43,6 +43,7 @@ void AccessibilityTest::init()
     data_ = std::make_unique<velkard::test::DataDir>();
     boxes_ = std::make_unique<velkard::test::MessageRecorder>();
     app_ = velkard::test::startProgram(data_->path());
+    velkard::test::buildEveryPage(app_->main);
 }
 
 void AccessibilityTest::cleanup()

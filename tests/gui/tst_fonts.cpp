@@ -1,7 +1,7 @@
 // The windows keep the program's own fonts: whatever the application's
 // font becomes once they exist (a desktop theme setting a larger one), every
 // label, button, list item, drop-down text and tab still fits its text, in
-// the windows made before the change and in the dialogs made after it.
+// the windows and pages made before the change and in those made after it.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
@@ -178,7 +178,10 @@ void FontsTest::everyTextFits()
     velkard::test::DataDir data;
     auto app = velkard::test::startProgram(data.path());
     QVERIFY(QTest::qWaitForWindowActive(app->main));
-    // Two dialogs exist before the change, the others are made after it.
+    // Two pages and two dialogs exist before the change, the others are
+    // made after it.
+    velkard::test::choosePage(app->main, 2);
+    velkard::test::choosePage(app->main, 0);
     app->About->showDialog();
     app->About->closeDialog();
     app->open->showDialog();

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabBar>
 #include <QtTest>
 
 using velkard::gui::fromCp1252;
@@ -69,8 +68,7 @@ void KeyPageTest::init()
     app_ = velkard::test::startProgram(data_->path());
     main_ = app_->main;
     QVERIFY(QTest::qWaitForWindowActive(main_));
-    auto* tabs = w<QTabBar>("TabSet");
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    velkard::test::choosePage(main_, 3);
 }
 
 void KeyPageTest::cleanup()

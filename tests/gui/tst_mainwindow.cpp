@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using velkard::test::child;
+using velkard::test::choosePage;
 
 class MainWindowTest : public QObject
 {
@@ -45,6 +47,10 @@ private slots:
     void newWithoutTemplateShowsErrorAndChangesNothing();
     void toolbarOpenResetsAtOnceMenuOpenDoesNot();
     void tabsSwitchPages();
+    void pagesAreBuiltOnFirstChoiceOfTheirTab();
+    void pagesBuiltAfterResetsShowThem();
+    void tabOrderFollowsTheForm_data();
+    void tabOrderFollowsTheForm();
     void rightClickOverControlOpensPopupMenu();
     void noAccessKeysShortcutsOrDefaultButtons();
     void closingMainWindowEndsProgramWhileDialogShown();
@@ -96,9 +102,14 @@ void MainWindowTest::startsOnFirstPageWithTemplateLoaded()
     QCOMPARE(main_->temp.count(), 50);
     QCOMPARE(main_->complist.line(5), std::string("head5"));
     QCOMPARE(main_->dscrptn.line(3), std::string("?"));
+    // What the start set on the pages shows when they are first chosen.
+    choosePage(main_, 2);
     QCOMPARE(child<QLabel>(main_, "arg")->text(), QStringLiteral("description 0"));
     QCOMPARE(child<QLabel>(main_, "arg")->width(), 160);
+    QCOMPARE(child<QListWidget>(main_, "variable")->selectedItems().size(), 0);
+    choosePage(main_, 3);
     QCOMPARE(child<QListWidget>(main_, "mvmnt")->currentRow(), 0);
+    QVERIFY(child<QListWidget>(main_, "mvmnt")->item(0)->isSelected());
     QVERIFY(!main_->keyPage().seqmode);
     QVERIFY(!app_->find->isVisible());
     QVERIFY(boxes_->boxes.isEmpty());
@@ -161,9 +172,10 @@ void MainWindowTest::missingDataFileShowsNotice()
     QCOMPARE(main_->temp.count(), documentLines);
     QCOMPARE(main_->complist.count(), documentLines);
     QCOMPARE(main_->dscrptn.count(), descriptionLines);
-    QCOMPARE(child<QLabel>(main_, "arg")->text(), QString());
     QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), 0);
     QVERIFY(boxes_->boxes.isEmpty());
+    choosePage(main_, 2);
+    QCOMPARE(child<QLabel>(main_, "arg")->text(), QString());
 
     QTest::mouseClick(child<QPushButton>(app_->find, "ok"), Qt::LeftButton);
     QVERIFY(!app_->find->isVisible());
@@ -172,6 +184,8 @@ void MainWindowTest::missingDataFileShowsNotice()
 void MainWindowTest::newRestoresTemplateAndResetsFieldsInOrder()
 {
     start();
+    choosePage(main_, 1);
+    choosePage(main_, 2);
     auto* name = child<QLineEdit>(main_, "name");
     auto* hostname = child<QLineEdit>(main_, "hostname");
     auto* val = child<QLineEdit>(main_, "val");
@@ -248,6 +262,7 @@ void MainWindowTest::toolbarOpenResetsAtOnceMenuOpenDoesNot()
     start();
     auto* name = child<QLineEdit>(main_, "name");
     name->setText(QStringLiteral("Ann"));
+    choosePage(main_, 1);
     child<QRadioButton>(main_, "Pant2")->setChecked(true);
 
     child<QAction>(main_->popupMenu(), "OPen1")->trigger();
@@ -274,6 +289,107 @@ void MainWindowTest::tabsSwitchPages()
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
         QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), i);
     }
+}
+
+void MainWindowTest::pagesAreBuiltOnFirstChoiceOfTheirTab()
+{
+    start();
+    // One control of each page: which pages are built.
+    const auto built = [this] {
+        QString pages;
+        for (const char* control : { "name", "Shirt", "variable", "mvmnt" })
+            pages += main_->findChild<QWidget*>(QLatin1String(control)) ? u'1' : u'0';
+        return pages;
+    };
+    QCOMPARE(built(), QStringLiteral("1000"));
+    const struct
+    {
+        int tab;
+        const char* pages;
+    } steps[] = { { 3, "1001" }, { 0, "1001" }, { 1, "1101" }, { 2, "1111" } };
+    for (const auto& [tab, pages] : steps) {
+        choosePage(main_, tab);
+        QCOMPARE(built(), QLatin1String(pages));
+    }
+    // Chosen again, each page is the one built before, not a second one.
+    velkard::test::buildEveryPage(main_);
+    for (const char* control : { "Shirt", "variable", "mvmnt" })
+        QCOMPARE(main_->findChildren<QWidget*>(QLatin1String(control)).size(), 1);
+    QCOMPARE(main_->findChildren<QRadioButton*>().size(), 26);
+    QCOMPARE(main_->findChildren<QButtonGroup*>().size(), 2);
+    QCOMPARE(child<QListWidget>(main_, "variable")->count(), 47);
+    QCOMPARE(child<QListWidget>(main_, "mvmnt")->count(), 34);
+}
+
+void MainWindowTest::pagesBuiltAfterResetsShowThem()
+{
+    // The resets of New and of the toolbar's Open reach pages not built
+    // yet as they reach built ones: a page shows them once built, and a
+    // reset that changes nothing writes nothing.
+    start();
+    main_->temp.setLine(49, "color 3 3");
+    QTest::mouseClick(child<QPushButton>(main_, "open"), Qt::LeftButton);
+    app_->open->closeDialog();
+    QCOMPARE(main_->temp.line(49), std::string("color 3 3"));
+
+    const std::string before = main_->temp.text();
+    velkard::test::buildEveryPage(main_);
+    QCOMPARE(main_->temp.text(), before); // building a page writes nothing
+    QVERIFY(child<QRadioButton>(main_, "Shirt0")->isChecked());
+    QVERIFY(child<QRadioButton>(main_, "Pant0")->isChecked());
+    auto* variable = child<QListWidget>(main_, "variable");
+    QCOMPARE(variable->currentRow(), 0);
+    QCOMPARE(variable->selectedItems(), QList<QListWidgetItem*> { variable->item(0) });
+    QCOMPARE(child<QLineEdit>(main_, "val")->text(), QString());
+    // Selecting variable 0 did not update the description.
+    QCOMPARE(child<QLabel>(main_, "arg")->text(), QStringLiteral("description 0"));
+    QCOMPARE(child<QListWidget>(main_, "mvmnt")->currentRow(), 0);
+    for (const char* hidden : { "Stop", "clk", "cancel" })
+        QVERIFY(child<QWidget>(main_, hidden)->isHidden());
+    QCOMPARE(child<QLabel>(main_, "sequence")->text(), QString());
+    QCOMPARE(child<QComboBox>(main_, "othrkey")->currentText(), QStringLiteral("k_shift"));
+    QVERIFY(boxes_->boxes.isEmpty());
+}
+
+void MainWindowTest::tabOrderFollowsTheForm_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("order");
+    const QStringList toolbar { "New", "open", "Save", "Print", "about", "Exit" };
+    QTest::newRow("Player Data") << 0 << toolbar + QStringList { "name", "hostname", "TabSet" };
+    QTest::newRow("Uniform Colors") << 1 << toolbar + QStringList { "TabSet", "Shirt0", "Pant0" };
+    QTest::newRow("Variable Speeds") << 2
+                                     << toolbar
+            + QStringList { "variable", "val", "commit", "execcmmands", "TabSet" };
+    QTest::newRow("Key Configurations")
+        << 3 << toolbar + QStringList { "othrkey", "key", "mvmnt", "off", "Ok", "enterin", "TabSet" };
+}
+
+void MainWindowTest::tabOrderFollowsTheForm()
+{
+    // Tab and Shift+Tab go through each page's controls between the
+    // toolbar and the tabs, whichever order the pages were built in.
+    QFETCH(int, page);
+    QFETCH(QStringList, order);
+    start();
+    for (int built : { 3, 1, 2, 0 })
+        choosePage(main_, built);
+    choosePage(main_, page);
+    const auto walk = [this](Qt::Key key) {
+        QWidget* first = child<QWidget>(main_, "New");
+        first->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        do {
+            seen << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), key);
+        } while (QApplication::focusWidget() != first && seen.size() < 40);
+        return seen;
+    };
+    QCOMPARE(walk(Qt::Key_Tab), order);
+    QStringList backwards { order.first() };
+    for (qsizetype i = order.size() - 1; i > 0; --i)
+        backwards << order[i];
+    QCOMPARE(walk(Qt::Key_Backtab), backwards);
 }
 
 void MainWindowTest::rightClickOverControlOpensPopupMenu()
@@ -315,7 +431,8 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
 void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
 {
     start();
-    // Every window, the dialogs made on first use too.
+    // Every window and page, those made on first use too.
+    velkard::test::buildEveryPage(main_);
     const QWidget* dialogs[] = { app_->find, app_->save, app_->About, app_->open, app_->exec, app_->license };
     QVERIFY(std::size(dialogs) == 6);
     for (QWidget* widget : QApplication::allWidgets()) {

@@ -13,10 +13,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QtTest>
 
 using velkard::test::child;
+using velkard::test::choosePage;
 
 class PagesTest : public QObject
 {
@@ -46,11 +46,6 @@ private:
     std::unique_ptr<velkard::Application> app_;
     Tmain* main_ = nullptr;
 
-    void showPage(int index)
-    {
-        auto* tabs = child<QTabBar>(main_, "TabSet");
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    }
     void clickItem(QListWidget* list, int row)
     {
         const QRect rect = list->visualItemRect(list->item(row));
@@ -117,7 +112,7 @@ void PagesTest::lineEndsInAFieldNeverSplitTheSlot()
 
 void PagesTest::colourClickRebuildsSlotFromBothGroups()
 {
-    showPage(1);
+    choosePage(main_, 1);
     auto click = [this](const char* name, bool rowEnd = false) {
         auto* button = child<QRadioButton>(main_, name);
         const int x = rowEnd ? button->width() - 4 : 8;
@@ -134,6 +129,7 @@ void PagesTest::colourClickRebuildsSlotFromBothGroups()
 
 void PagesTest::colourItemsShowMatchingSwatches()
 {
+    choosePage(main_, 1);
     auto colourOf
         = [](QRadioButton* button) { return button->icon().pixmap(12, 12).toImage().pixelColor(6, 6); };
     QStringList names;
@@ -171,7 +167,7 @@ void PagesTest::variableClickShowsDescription()
 {
     QFETCH(int, row);
     QFETCH(QString, shown);
-    showPage(2);
+    choosePage(main_, 2);
     auto* variable = child<QListWidget>(main_, "variable");
     QCOMPARE(variable->count(), int(velkard::rules::kVariables.size()));
     for (int i = 0; i < variable->count(); ++i)
@@ -194,7 +190,7 @@ void PagesTest::variableClickShowsDescription()
 
 void PagesTest::commitWritesTemplateHeadAndValue()
 {
-    showPage(2);
+    choosePage(main_, 2);
     auto* variable = child<QListWidget>(main_, "variable");
     auto* val = child<QLineEdit>(main_, "val");
     clickItem(variable, 5);
@@ -213,7 +209,7 @@ void PagesTest::commitWritesTemplateHeadAndValue()
 
 void PagesTest::typingAfterPickingReplacesTheOldValue()
 {
-    showPage(2);
+    choosePage(main_, 2);
     auto* variable = child<QListWidget>(main_, "variable");
     auto* val = child<QLineEdit>(main_, "val");
     auto* commit = child<QPushButton>(main_, "commit");
@@ -239,7 +235,7 @@ void PagesTest::typingAfterPickingReplacesTheOldValue()
 
 void PagesTest::commitWithoutSelectionWritesNothing()
 {
-    showPage(2);
+    choosePage(main_, 2);
     const std::string before = main_->temp.text();
     QTest::keyClicks(child<QLineEdit>(main_, "val"), QStringLiteral("1"));
     QTest::mouseClick(child<QPushButton>(main_, "commit"), Qt::LeftButton);
@@ -318,7 +314,7 @@ void PagesTest::refusedWritePutsTheFieldBack()
 
 void PagesTest::refusedColourPutsTheGroupsBack()
 {
-    showPage(1);
+    choosePage(main_, 1);
     fillToTheCap(main_->temp);
     auto* shirt = child<QRadioButton>(main_, "Shirt12");
     QTest::mouseClick(shirt, Qt::LeftButton, {}, QPoint(8, shirt->height() / 2));
@@ -332,7 +328,7 @@ void PagesTest::refusedColourPutsTheGroupsBack()
 
 void PagesTest::executionCommandsButtonShowsDialog()
 {
-    showPage(2);
+    choosePage(main_, 2);
     QTest::mouseClick(child<QPushButton>(main_, "execcmmands"), Qt::LeftButton);
     QVERIFY(app_->exec->isVisible());
 }

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "Application.h"
+#include "Mainpas.h"
 
 #include <QFile>
+#include <QTabBar>
 
 namespace velkard::test {
 namespace {
@@ -75,6 +77,20 @@ std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)
     auto app = Application::create(dataDir);
     app->showWindows();
     return app;
+}
+
+void choosePage(Tmain* main, int index)
+{
+    auto* tabs = child<QTabBar>(main, "TabSet");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    if (tabs->currentIndex() != index)
+        qFatal("tab %d was not chosen", index);
+}
+
+void buildEveryPage(Tmain* main)
+{
+    for (int index : { 1, 2, 3, 0 })
+        choosePage(main, index);
 }
 
 } // namespace velkard::test

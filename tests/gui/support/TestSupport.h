@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+class Tmain;
 namespace velkard {
 struct Application;
 }
@@ -60,5 +61,12 @@ public:
 
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);
+
+// Clicks the main window's tab index, as a user chooses a page. A page other
+// than the first is built the first time its tab is chosen: its controls
+// exist from then on.
+void choosePage(Tmain* main, int index);
+// Chooses each page in turn, then the first page again.
+void buildEveryPage(Tmain* main);
 
 } // namespace velkard::test

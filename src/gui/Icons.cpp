@@ -73,7 +73,11 @@ QIcon windowIcon()
     QIcon result;
     for (const QString& size : sizes.entryList(QDir::Dirs)) {
         const QDir dir(sizes.filePath(size));
-        for (const QString& file : dir.entryList({ QStringLiteral("*.png") }, QDir::Files)) {
+        // Picked by name here: a name filter would compile a regular
+        // expression, which brings in half a megabyte of its compiler.
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            if (!file.endsWith(QLatin1String(".png")))
+                continue;
             const QPixmap pixmap = readPng(dir.filePath(file), 1.0);
             if (!pixmap.isNull())
                 result.addPixmap(pixmap);

@@ -42,7 +42,9 @@ Tmain::Tmain(
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
     setupForm();
-    setupPopupMenu();
+    // Right clicks anywhere over the window, its controls included, open
+    // the pop-up menu; they are seen here before any control's own menu.
+    qApp->installEventFilter(this);
     connectHandlers();
     FormCreate();
 }
@@ -95,7 +97,14 @@ void Tmain::setupForm()
     velkard::gui::centreOnScreen(this);
 }
 
-void Tmain::setupPopupMenu()
+QMenu* Tmain::popupMenu()
+{
+    if (!PopupMenu1)
+        createPopupMenu();
+    return PopupMenu1;
+}
+
+void Tmain::createPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -111,9 +120,6 @@ void Tmain::setupPopupMenu()
     add("Exit1", "Exit", &Tmain::Exit1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     add("About1", "About...", &Tmain::About1Click);
-    // Right clicks anywhere over the window, its controls included, open
-    // the menu; they are seen here before any control's own menu.
-    qApp->installEventFilter(this);
 }
 
 void Tmain::connectHandlers()
@@ -176,7 +182,7 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
-            PopupMenu1->popup(press->globalPosition().toPoint());
+            popupMenu()->popup(press->globalPosition().toPoint());
             return true;
         }
     } else if (event->type() == QEvent::ContextMenu) {
@@ -185,7 +191,7 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event)
         // the pop-up menu too, never a control's own.
         const auto* menu = static_cast<QContextMenuEvent*>(event);
         if (menu->reason() != QContextMenuEvent::Mouse)
-            PopupMenu1->popup(menu->globalPos());
+            popupMenu()->popup(menu->globalPos());
         return true;
     }
     return false;

@@ -41,7 +41,8 @@ public:
     velkard::Document& temp; // the configuration document, the session's
     velkard::Document complist; // the template list, loaded once at start
     velkard::Document dscrptn; // the description list
-    QMenu* popupMenu() const { return PopupMenu1; }
+    // The pop-up menu, made the first time it is needed.
+    QMenu* popupMenu();
     // The key page's state: seqmode, the sequence so far, which of Stop,
     // clk and cancel show.
     const velkard::rules::KeyPageState& keyPage() const { return keyPage_; }
@@ -82,7 +83,7 @@ protected:
 private:
     void FormCreate();
     void setupForm();
-    void setupPopupMenu();
+    void createPopupMenu();
     void connectHandlers();
     // Builds notebook page index unless it is built; the page then shows
     // what the start and the resets have set on it so far.

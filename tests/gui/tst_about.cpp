@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -112,7 +113,7 @@ void TestAbout::mainWindowShowsAbout()
     QFETCH(bool, fromMenu);
     QVERIFY(!app->About->isVisible());
     if (fromMenu)
-        child<QAction>(app->main, "About1")->trigger();
+        child<QAction>(app->main->popupMenu(), "About1")->trigger();
     else
         QTest::mouseClick(child<QPushButton>(app->main, "about"), Qt::LeftButton);
     QVERIFY(app->About->isVisible());

@@ -1,5 +1,7 @@
 #include "gui/DialogBase.h"
 
+#include "gui/Icons.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,6 +16,8 @@ DialogBase::DialogBase(QWidget* parent)
 {
     setModal(false);
     setSizeGripEnabled(false);
+    // The namespace's icon in every size, not the widget's own windowIcon().
+    setWindowIcon(velkard::gui::windowIcon());
 }
 
 void DialogBase::finishSetup(bool centre)

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace velkard::gui {
 namespace {
@@ -20,8 +24,71 @@ QPixmap readPng(const QString& path, qreal devicePixelRatio)
     return pixmap;
 }
 
-// Waits for the window's first paint, then, once that frame is out, sets
-// the application's icon for every window.
+// The icon in the sizes drawn for it, each read from its file whenever it
+// is asked for. A window hands its icon to the window system when it is
+// made, which keeps a copy of its own; kept here as well, the sizes would
+// take about 350 KiB for nothing.
+class SizesEngine : public QIconEngine
+{
+public:
+    // One file for each size; the icon is square.
+    using Files = QList<std::pair<int, QString>>;
+    explicit SizesEngine(Files files)
+        : files_(std::move(files))
+    { }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        if (files_.isEmpty())
+            return {};
+        const QSize shown = actualSize(size, {}, {});
+        QPixmap pixmap = readPng(bestFor(size).second, 1.0);
+        if (!pixmap.isNull() && pixmap.size() != shown)
+            pixmap = pixmap.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixmap;
+    }
+    // As Qt's own icons: the closest size drawn, never larger than asked.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        if (files_.isEmpty())
+            return {};
+        const int side = std::min({ bestFor(size).first, size.width(), size.height() });
+        return { side, side };
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto& [side, file] : files_)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    bool isNull() override { return files_.isEmpty(); }
+    QIconEngine* clone() const override { return new SizesEngine(files_); }
+
+private:
+    // The smallest size drawn at least as large as asked, else the largest.
+    const std::pair<int, QString>& bestFor(const QSize& size) const
+    {
+        const int wanted = std::min(size.width(), size.height());
+        const std::pair<int, QString>* best = nullptr;
+        for (const auto& entry : files_)
+            if (entry.first >= wanted && (!best || entry.first < best->first))
+                best = &entry;
+        if (best)
+            return *best;
+        return *std::max_element(
+            files_.cbegin(), files_.cend(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    Files files_;
+};
+
+// Waits for the window's first paint, then, once that frame is out, gives
+// it the icon in every size.
 class FirstPaintWatcher : public QObject
 {
 public:
@@ -38,7 +105,7 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    QApplication::setWindowIcon(windowIcon());
+                    static_cast<QWidget*>(parent())->setWindowIcon(windowIcon());
                     deleteLater();
                 },
                 Qt::QueuedConnection);
@@ -70,20 +137,16 @@ QIcon windowIcon()
     // :/window-icon/<size>/<app id>.png, the same files as the desktop's
     // icon theme gets.
     const QDir sizes(QStringLiteral(":/window-icon"));
-    QIcon result;
+    SizesEngine::Files files;
     for (const QString& size : sizes.entryList(QDir::Dirs)) {
         const QDir dir(sizes.filePath(size));
         // Picked by name here: a name filter would compile a regular
         // expression, which brings in half a megabyte of its compiler.
-        for (const QString& file : dir.entryList(QDir::Files)) {
-            if (!file.endsWith(QLatin1String(".png")))
-                continue;
-            const QPixmap pixmap = readPng(dir.filePath(file), 1.0);
-            if (!pixmap.isNull())
-                result.addPixmap(pixmap);
-        }
+        for (const QString& file : dir.entryList(QDir::Files))
+            if (file.endsWith(QLatin1String(".png")) && size.toInt() > 0)
+                files.append({ size.toInt(), dir.filePath(file) });
     }
-    return result;
+    return QIcon(new SizesEngine(std::move(files)));
 }
 
 void setWindowIconAfterFirstPaint(QWidget* window)

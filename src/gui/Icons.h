@@ -16,13 +16,16 @@ QIcon icon(const char* name);
 
 // The program's icon in every size installed for the desktop (16 to 256
 // pixels), so the window manager, the task switcher and the panel each
-// take the size they show instead of scaling one.
+// take the size they show instead of scaling one. Each size is read from
+// its file when a window is given the icon, and not kept: give it to the
+// windows the window manager lists (the main window, the dialogs and
+// message boxes; a dialog shows its parent's icon unless given its own),
+// not to every menu and tooltip, which keep the application's icon.
 QIcon windowIcon();
 
-// Gives every window the windowIcon() once window has painted its first
-// frame: reading the large sizes takes about 3 ms, which the first frame
-// need not wait for. Until then the windows carry the application's icon
-// as it was set.
+// Gives window the windowIcon() once it has painted its first frame:
+// reading the large sizes takes about 3 ms, which the first frame need not
+// wait for. Until then it carries the application's icon.
 void setWindowIconAfterFirstPaint(QWidget* window);
 
 } // namespace velkard::gui

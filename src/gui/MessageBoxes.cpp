@@ -1,5 +1,7 @@
 #include "gui/MessageBoxes.h"
 
+#include "gui/Icons.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -20,8 +22,9 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
         sink()(kind, caption, text);
         return;
     }
-    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    caption, text, QMessageBox::Ok);
+    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
+        QMessageBox::Ok);
+    box.setWindowIcon(windowIcon());
     if (kind == BoxKind::Information) {
         box.adjustSize();
         if (QScreen* screen = QGuiApplication::primaryScreen())

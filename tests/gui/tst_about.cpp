@@ -3,7 +3,10 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "dialogs/Aboutpas.h"
+#include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "document/DataFiles.h"
 #include "gui/Icons.h"
@@ -315,6 +318,19 @@ void TestAbout::windowIconHasEveryInstalledSize()
             = installed.filePath(QStringLiteral("%1/io.github.velkard.Velkard.png").arg(size.width()));
         QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
             QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    // Between and beyond them, the nearest size drawn, never a larger one.
+    QCOMPARE(icon.actualSize(QSize(40, 40)), QSize(40, 40));
+    QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+    QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    QCOMPARE(icon.actualSize(QSize(8, 8)), QSize(8, 8));
+
+    // Every dialog carries them, from its creation on.
+    const QWidget* dialogs[] = { app->find, app->save, app->About, app->open, app->exec, app->license };
+    for (const QWidget* dialog : dialogs) {
+        available = dialog->windowIcon().availableSizes();
+        std::sort(available.begin(), available.end(), byWidth);
+        QCOMPARE(available, sizes);
     }
 }
 

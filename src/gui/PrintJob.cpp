@@ -1,15 +1,11 @@
 #include "gui/PrintJob.h"
 
 #include "document/Document.h"
-#include "gui/Cp1252.h"
-#include "rules/PrintLayout.h"
+#include "print/PrintModule.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QFileInfo>
+#include <QLibrary>
 
 namespace velkard::gui {
 namespace {
@@ -20,62 +16,32 @@ PrintDialogSeam& dialogSeam()
     return seam;
 }
 
-// Set while a job is being sent; the window events run between its pages
-// may start another Print.
-bool jobRunning = false;
-
-class RunningJob
+// The module is looked for beside the program (a build tree) and where the
+// installation puts it, relative to the program; nowhere else, so no
+// search path or working directory decides what is loaded.
+const print::Api* loadModule()
 {
-public:
-    RunningJob() { jobRunning = true; }
-    ~RunningJob() { jobRunning = false; }
-    RunningJob(const RunningJob&) = delete;
-    RunningJob& operator=(const RunningJob&) = delete;
-};
-
-// The printer font's sizes and the printable area, in device pixels.
-class PrinterMetrics : public rules::PrintMetrics
-{
-public:
-    PrinterMetrics(const QFont& font, QPrinter& printer)
-        : metrics_(font, &printer)
-        , width_(printer.width())
-        , height_(printer.height())
-    { }
-    int lineHeight() const override { return metrics_.height(); }
-    int averageCharWidth() const override { return metrics_.averageCharWidth(); }
-    int charWidth(unsigned char c) const override
-    {
-        const char byte = static_cast<char>(c);
-        const QString text = fromCp1252(std::string_view(&byte, 1));
-        return text.isEmpty() ? 0 : metrics_.horizontalAdvance(text.at(0));
+    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString name = QString::fromLatin1(print::kModuleFile);
+    for (const QString& path : { dir + name, dir + QStringLiteral(VELKARD_PRINT_MODULE_DIR "/") + name }) {
+        if (!QFileInfo::exists(path))
+            continue;
+        // Kept loaded until the program ends.
+        QLibrary library(path);
+        using Entry = const print::Api* (*)();
+        const auto entry = reinterpret_cast<Entry>(library.resolve(print::kEntry));
+        if (!entry)
+            throw Error("Cannot load " + path.toStdString() + ": " + library.errorString().toStdString());
+        return entry();
     }
-    int pageWidth() const override { return width_; }
-    int pageHeight() const override { return height_; }
-    int ascent() const { return metrics_.ascent(); }
-
-private:
-    QFontMetrics metrics_;
-    int width_;
-    int height_;
-};
-
-// The printer remembered within one run, so that a second Print offers the
-// printer picked the first time.
-QString& lastPrinterName()
-{
-    static QString name;
-    return name;
+    throw Error("Printing is not installed: " + name.toStdString() + " is missing");
 }
 
-bool runPrintDialog(QWidget* parent, QPrinter& printer)
+// Loaded by the first print; a load that fails is tried again by the next.
+const print::Api& module()
 {
-    QPrintDialog PrintD(&printer, parent);
-    PrintD.setObjectName(QStringLiteral("PrintD"));
-    // No page range, selection, current page, copies collation or
-    // print-to-file choice: the whole document is printed as it stands.
-    PrintD.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    return PrintD.exec() == QDialog::Accepted;
+    static const print::Api* api = loadModule();
+    return *api;
 }
 
 } // namespace
@@ -87,57 +53,12 @@ void setPrintDialogSeam(PrintDialogSeam seam)
 
 void printDocument(QWidget* parent, const velkard::Document& document)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!lastPrinterName().isEmpty())
-        printer.setPrinterName(lastPrinterName());
-    const bool confirmed = dialogSeam() ? dialogSeam()(printer) : runPrintDialog(parent, printer);
-    if (!confirmed)
-        return;
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        lastPrinterName() = printer.printerName();
-    printTo(printer, document);
+    module().printDocument(parent, document, dialogSeam());
 }
 
 void printTo(QPrinter& printer, const velkard::Document& document)
 {
-    if (jobRunning)
-        throw Error("Printing in progress");
-    const RunningJob running;
-
-    printer.setDocName(QString());
-    printer.setFullPage(false); // the origin is the printable area's corner
-
-    QFont font = QGuiApplication::font();
-    font.setPointSize(10);
-    // Runs are placed by the sum of their characters' advances; kerning
-    // would draw them narrower than laid out.
-    font.setKerning(false);
-    const PrinterMetrics metrics(font, printer);
-    rules::PageLayout layout(document, metrics);
-
-    // A job that cannot start says so. With no print server reachable, or
-    // none set up, the print dialog offers an empty printer.
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        const QString name = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
-                                                                              : printer.outputFileName();
-        if (name.isEmpty())
-            throw Error("No printer is available");
-        throw Error("Cannot open printer " + name.toStdString());
-    }
-    painter.setFont(font);
-    bool first = true;
-    while (const auto page = layout.nextPage()) {
-        if (!first && !printer.newPage())
-            break;
-        first = false;
-        for (const auto& run : page->runs)
-            painter.drawText(run.x, run.y + metrics.ascent(), fromCp1252(page->textOf(run)));
-        // The windows stay usable while the job is sent; lines not yet
-        // printed are read when their page is laid out.
-        QCoreApplication::processEvents();
-    }
-    painter.end();
+    module().printTo(printer, document);
 }
 
 } // namespace velkard::gui

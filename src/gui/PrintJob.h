@@ -1,4 +1,6 @@
-// Printing the configuration document.
+// Printing the configuration document. The work is done by the printing
+// module (print/PrintModule.h), loaded by the first call of printDocument
+// or printTo; when it cannot be loaded they throw velkard::Error saying so.
 #pragma once
 
 #include <functional>

@@ -20,6 +20,10 @@ main=$(visible_window "^Velkard - New File$")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" = 516 ] && [ "$HEIGHT" = 366 ] || fail "window is ${WIDTH}x${HEIGHT}, not 516x366"
 
+# Qt's print support comes with the printing module, loaded by the first
+# print, not at start.
+! grep -q 'libQt6PrintSupport\|velkard-print' "/proc/$pid/maps" || fail "printing is loaded at start"
+
 # What the window manager is given: the icon in every installed size (set
 # just after the first frame), and the window class that the desktop entry
 # names, which lets a dock match the window to its launcher.

@@ -44,7 +44,7 @@ Application::~Application()
     find.reset();
 }
 
-std::unique_ptr<Application> Application::create(const std::filesystem::path& dataDir)
+std::unique_ptr<Application> Application::create(const std::string& dataDir)
 {
     // Message boxes, menus and tooltips start with it too, but follow the
     // desktop's font from then on; the windows keep theirs.

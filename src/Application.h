@@ -7,9 +7,9 @@
 
 #include "Session.h"
 
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 class Tmain;
 class Tsave;
@@ -67,7 +67,7 @@ struct Application
     // in the current directory.
     // Fixes the program's System font, the desktop's sans face at 10
     // points, first.
-    static std::unique_ptr<Application> create(const std::filesystem::path& dataDir);
+    static std::unique_ptr<Application> create(const std::string& dataDir);
 
     // Opens the file named on the command line as if it had been picked in
     // the Open dialog: its directory and name become the dialog's, and the

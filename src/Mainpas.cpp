@@ -9,6 +9,7 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "document/DataFiles.h"
+#include "document/Directory.h"
 #include "gui/Cp1252.h"
 #include "gui/DialogBase.h"
 #include "gui/DisplayText.h"
@@ -30,8 +31,7 @@
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
 
-Tmain::Tmain(
-    velkard::Session& session, velkard::Application& app, std::filesystem::path dataDir, QWidget* parent)
+Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent)
     : QWidget(parent)
     , temp(session.document())
     , session_(session)
@@ -137,7 +137,7 @@ void Tmain::connectHandlers()
 
 std::string Tmain::dataFile(const char* name) const
 {
-    return (dataDir_ / name).string();
+    return velkard::joinPath(dataDir_, name);
 }
 
 void Tmain::FormCreate()

@@ -9,9 +9,9 @@
 
 #include <QString>
 #include <QWidget>
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QButtonGroup;
 class QMenu;
@@ -34,8 +34,8 @@ public:
     // Builds the form and runs FormCreate, which loads the data files from
     // dataDir (the executable's directory when empty). The dialogs are
     // reached through app.
-    Tmain(velkard::Session& session, velkard::Application& app, std::filesystem::path dataDir,
-        QWidget* parent = nullptr);
+    Tmain(
+        velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent = nullptr);
     ~Tmain() override;
 
     velkard::Document& temp; // the configuration document, the session's
@@ -107,7 +107,7 @@ private:
 
     velkard::Session& session_;
     velkard::Application& app_;
-    std::filesystem::path dataDir_;
+    std::string dataDir_;
     std::unique_ptr<Ui::Tmain> ui;
     std::unique_ptr<Ui::UniformColors> colours_;
     std::unique_ptr<Ui::VariableSpeeds> speeds_;

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
-    auto app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));
+    auto app = velkard::Application::create(dataDir.value_or(std::string()));
     const bool opened = !line.file || app->openAtStart(*line.file);
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);

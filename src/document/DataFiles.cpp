@@ -1,8 +1,10 @@
 #include "document/DataFiles.h"
 
+#include "document/Directory.h"
+
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace velkard {
 
@@ -14,24 +16,36 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+bool isAbsolute(std::string_view path)
+{
+    return !path.empty() && path.front() == '/';
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
-std::vector<std::filesystem::path> dataDirCandidates(const std::filesystem::path& executableDir)
+std::vector<std::string> dataDirCandidates(const std::string& executableDir)
 {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> dirs;
+    std::vector<std::string> dirs;
     dirs.push_back(executableDir);
-    dirs.push_back((executableDir / ".." / "share" / "velkard").lexically_normal());
+    dirs.push_back(absolutePath(joinPath(executableDir, "../share/velkard")));
 
     // Relative entries in the XDG variables are ignored, as the base
     // directory convention asks.
-    fs::path dataHome = environment("XDG_DATA_HOME");
-    if (!dataHome.is_absolute()) {
-        const fs::path home = environment("HOME");
-        dataHome = home.is_absolute() ? home / ".local" / "share" : fs::path();
+    std::string dataHome = environment("XDG_DATA_HOME");
+    if (!isAbsolute(dataHome)) {
+        const std::string home = environment("HOME");
+        dataHome = isAbsolute(home) ? joinPath(home, ".local/share") : std::string();
     }
     if (!dataHome.empty())
-        dirs.push_back(dataHome / "velkard");
+        dirs.push_back(joinPath(dataHome, "velkard"));
 
     std::string dataDirs = environment("XDG_DATA_DIRS");
     if (dataDirs.empty())
@@ -39,9 +53,9 @@ std::vector<std::filesystem::path> dataDirCandidates(const std::filesystem::path
     std::string_view rest = dataDirs;
     while (true) {
         const auto colon = rest.find(':');
-        const fs::path entry(std::string(rest.substr(0, colon)));
-        if (entry.is_absolute())
-            dirs.push_back(entry / "velkard");
+        const std::string_view entry = rest.substr(0, colon);
+        if (isAbsolute(entry))
+            dirs.push_back(joinPath(entry, "velkard"));
         if (colon == std::string_view::npos)
             break;
         rest.remove_prefix(colon + 1);
@@ -49,13 +63,11 @@ std::vector<std::filesystem::path> dataDirCandidates(const std::filesystem::path
     return dirs;
 }
 
-std::optional<std::filesystem::path> findDataDir(const std::filesystem::path& executableDir)
+std::optional<std::string> findDataDir(const std::string& executableDir)
 {
-    for (const auto& dir : dataDirCandidates(executableDir)) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(dir / kTemplateFile, ec))
+    for (const std::string& dir : dataDirCandidates(executableDir))
+        if (isRegularFile(joinPath(dir, kTemplateFile)))
             return dir;
-    }
     return std::nullopt;
 }
 

@@ -74,11 +74,10 @@ TEST(DataFiles, CandidatesInOrder)
             { { "XDG_DATA_HOME", c.dataHome }, { "XDG_DATA_DIRS", c.dataDirs }, { "HOME", c.home } });
         std::vector<std::string> expected = { "/opt/v/bin", "/opt/v/share/velkard" };
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        std::vector<std::string> got;
-        for (const auto& p : velkard::dataDirCandidates("/opt/v/bin"))
-            got.push_back(p.string());
-        EXPECT_EQ(got, expected);
+        EXPECT_EQ(velkard::dataDirCandidates("/opt/v/bin"), expected);
     }
+    // Beside a program in the root directory, ../share/velkard is /share/velkard.
+    EXPECT_EQ(velkard::dataDirCandidates("/").at(1), "/share/velkard");
 }
 
 TEST(DataFiles, FirstDirectoryWithTheTemplateWins)
@@ -96,6 +95,9 @@ TEST(DataFiles, FirstDirectoryWithTheTemplateWins)
         const char* what;
         std::vector<fs::path> files; // created; a final slash makes a directory
         std::optional<fs::path> found;
+    };
+    const auto asText = [](const std::optional<fs::path>& dir) {
+        return dir ? std::optional<std::string>(dir->string()) : std::nullopt;
     };
     const Case cases[] = {
         { "beside the executable", { bin / "default.fil", share / "default.fil" }, bin },
@@ -118,7 +120,7 @@ TEST(DataFiles, FirstDirectoryWithTheTemplateWins)
             else
                 std::ofstream(f) << "x\r\n";
         }
-        EXPECT_EQ(velkard::findDataDir(bin), c.found);
+        EXPECT_EQ(velkard::findDataDir(bin), asText(c.found));
     }
     fs::remove_all(root);
 }
@@ -183,7 +185,7 @@ TEST(DataFiles, BuildPutsThemBesideTheProgram)
 {
     // The test program is built into the same directory as the executable.
     const fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
-    ASSERT_EQ(velkard::findDataDir(exeDir), exeDir);
+    ASSERT_EQ(velkard::findDataDir(exeDir), exeDir.string());
     for (const char* name : { velkard::kTemplateFile, velkard::kDescriptionFile }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(exeDir / name), readFile(kSourceData / name));

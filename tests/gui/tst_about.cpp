@@ -91,7 +91,7 @@ void TestAbout::init()
         boxes << caption + QStringLiteral(": ") + text;
     });
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
-    app = velkard::Application::create(dataDir.value_or(std::filesystem::path()));
+    app = velkard::Application::create(dataDir.value_or(std::string()));
     app->main->show();
     QVERIFY(QTest::qWaitForWindowExposed(app->main));
 }

@@ -62,8 +62,7 @@ bool Application::openAtStart(const std::string& path)
 {
     const std::string file = absolutePath(path);
     const std::string directory = parentPath(file);
-    const std::string name
-        = file.substr(std::min(file.size(), directory.size() + (directory == "/" ? 0 : 1)));
+    const std::string name = fileNameOf(file);
     session.setOpenDirectory(directory);
     // Given with its own bytes, as a name picked from the dialog's list.
     session.setSavedFileName(gui::displayName(name), name);

@@ -108,9 +108,17 @@ std::string joinPath(std::string_view directory, std::string_view name)
 std::string parentPath(std::string_view path)
 {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string_view::npos || slash == 0)
+    if (slash == std::string_view::npos)
+        return ".";
+    if (slash == 0)
         return "/";
     return std::string(path.substr(0, slash));
+}
+
+std::string fileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 bool isUnder(std::string_view path, std::string_view base)

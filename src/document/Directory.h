@@ -36,8 +36,13 @@ std::string absolutePath(std::string_view path);
 // when the directory already ends in one (the root "/").
 std::string joinPath(std::string_view directory, std::string_view name);
 
-// The directory that holds path ("/" for "/" and for entries of "/").
+// The directory that holds path ("/" for "/" and for entries of "/", "."
+// for a name with no directory in it).
 std::string parentPath(std::string_view path);
+
+// The last part of path, after its last "/" (empty for "/" or a path that
+// ends in "/").
+std::string fileNameOf(std::string_view path);
 
 // Whether path is base or lies below it, compared byte for byte.
 bool isUnder(std::string_view path, std::string_view base);

@@ -3,6 +3,7 @@
 // target only once the new text is safely on disk.
 #include "document/Document.h"
 
+#include "document/Directory.h"
 #include "document/FileForm.h"
 
 #include <cerrno>
@@ -73,22 +74,6 @@ private:
     std::string name_;
 };
 
-std::string parentOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Follows a chain of symbolic links to the name that is really written, so
 // that saving through a link updates its target and keeps the link. A
 // dangling link yields the name it points to, which the save creates.
@@ -105,7 +90,7 @@ bool resolveLinks(std::string& path)
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
             return false;
         target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : parentOf(path) + "/" + target;
+        path = target.front() == '/' ? target : joinPath(parentPath(path), target);
     }
     return false; // a loop of links
 }
@@ -299,12 +284,12 @@ void Document::save(const std::string& fileName) const
     std::string target = fileName;
     if (target.empty() || target.back() == '/' || !resolveLinks(target) || target.size() >= PATH_MAX)
         throw cannotCreate();
-    const std::string base = baseNameOf(target);
+    const std::string base = fileNameOf(target);
     if (base.empty() || base == "." || base == "..")
         throw cannotCreate();
     // Everything below is done relative to the directory: the temporary
     // file's name then never makes a path longer than the target's.
-    FileDescriptor dir(::open(parentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(parentPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         throw cannotCreate();
 

@@ -52,11 +52,6 @@ private:
     static int indent(const QModelIndex& index) { return index.data(kIndentRole).toInt() * kIndentStep; }
 };
 
-bool isUnder(const QString& path, const QString& base)
-{
-    return path == base || path.startsWith(base + QLatin1Char('/'));
-}
-
 std::string bytesOf(const QString& text)
 {
     return QFile::encodeName(text).toStdString();
@@ -168,8 +163,9 @@ QStringList userVolumes()
     QStringList media;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
-        if (!isUnder(root, QStringLiteral("/media")) && !isUnder(root, QStringLiteral("/run/media"))
-            && !isUnder(root, QStringLiteral("/mnt")))
+        const std::string rootBytes = bytesOf(root);
+        if (!velkard::isUnder(rootBytes, "/media") && !velkard::isUnder(rootBytes, "/run/media")
+            && !velkard::isUnder(rootBytes, "/mnt"))
             continue;
         if (!volume.isValid() || !volume.isReady() || isPseudoFileSystem(volume.fileSystemType()))
             continue;

@@ -114,23 +114,28 @@ TEST(Directory, PathHelpers)
 {
     struct Case
     {
-        std::string path, absolute, parent;
+        std::string path, absolute, parent, name;
     };
     const Case cases[] = {
-        { "/", "/", "/" },
-        { "/a", "/a", "/" },
-        { "/a/b/", "/a/b", "/a" },
-        { "//a//b", "/a/b", "/a" },
-        { "/a/./b/../c", "/a/c", "/a" },
-        { "/../..", "/", "/" },
-        { "/T/Foo", "/T/Foo", "/T" },
-        { "/d\xe9r/\xff", "/d\xe9r/\xff", "/d\xe9r" },
+        { "/", "/", "/", "" },
+        { "/a", "/a", "/", "a" },
+        { "/a/b/", "/a/b", "/a", "b" },
+        { "//a//b", "/a/b", "/a", "b" },
+        { "/a/./b/../c", "/a/c", "/a", "c" },
+        { "/../..", "/", "/", "" },
+        { "/T/Foo", "/T/Foo", "/T", "Foo" },
+        { "/d\xe9r/\xff", "/d\xe9r/\xff", "/d\xe9r", "\xff" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(velkard::absolutePath(c.path), c.absolute);
         EXPECT_EQ(velkard::parentPath(c.absolute), c.parent);
+        EXPECT_EQ(velkard::fileNameOf(c.absolute), c.name);
     }
+    // A name with no directory in it lies in the current one.
+    EXPECT_EQ(velkard::parentPath("x.cfg"), ".");
+    EXPECT_EQ(velkard::fileNameOf("x.cfg"), "x.cfg");
+    EXPECT_EQ(velkard::fileNameOf("/a/"), "");
     EXPECT_EQ(velkard::joinPath("/", "a"), "/a");
     EXPECT_EQ(velkard::joinPath("/a", "-b"), "/a/-b");
     EXPECT_EQ(velkard::joinPath("/a/", "b"), "/a/b");

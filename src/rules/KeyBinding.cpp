@@ -1,6 +1,7 @@
 #include "rules/KeyBinding.h"
 
 #include "document/Document.h"
+#include "rules/ConsoleWords.h"
 #include "rules/SlotLines.h"
 
 namespace velkard::rules {
@@ -20,12 +21,9 @@ const Movement* movementAt(int index)
 // { } ( ) ' : is a word of its own, so it names a key only alone.
 bool isOneWord(std::string_view text)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte >= 0x80 || c == '"' || c == ';')
-            return false;
-    }
-    if (text.size() > 1 && text.find_first_of("{}()':") != std::string_view::npos)
+    if (holdsConsoleBlank(text) || text.find_first_of("\";") != std::string_view::npos)
+        return false;
+    if (text.size() > 1 && text.find_first_of(kSingleCharacterWords) != std::string_view::npos)
         return false;
     return text.find("//") == std::string_view::npos;
 }

@@ -1,6 +1,7 @@
 #include "rules/SlotLines.h"
 
 #include "document/Document.h"
+#include "rules/ConsoleWords.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,12 +19,8 @@ namespace {
 // Inside double quotes all of these are plain text.
 bool needsQuotes(std::string_view value)
 {
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte >= 0x80)
-            return true;
-    }
-    return value.find_first_of(";{}()':") != std::string_view::npos
+    return holdsConsoleBlank(value) || value.find(';') != std::string_view::npos
+        || value.find_first_of(kSingleCharacterWords) != std::string_view::npos
         || value.find("//") != std::string_view::npos || value.starts_with('"');
 }
 

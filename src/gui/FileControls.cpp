@@ -254,10 +254,12 @@ void FileControls::setDirectory(const std::string& path)
 {
     directory_ = velkard::absolutePath(path);
     selectDriveFor(directory_);
-    fillDirectories();
+    // One read of the directory serves both lists.
+    velkard::DirectoryEntries entries = velkard::readDirectory(directory_);
+    fillDirectories(std::move(entries.directories));
     if (directory_ != filesDirectory_) {
         filesDirectory_ = directory_;
-        fillFiles();
+        fillFiles(std::move(entries.files));
     }
 }
 
@@ -290,7 +292,7 @@ void FileControls::setMask(const QString& mask)
     if (mask == mask_)
         return;
     mask_ = mask;
-    fillFiles();
+    fillFiles(velkard::readDirectory(filesDirectory_).files);
 }
 
 void FileControls::chooseDrive(int index)
@@ -315,7 +317,8 @@ void FileControls::activateDirectory(QListWidgetItem* item)
         return;
     const std::string path = bytesOf(item->data(kPathRole));
     if (!velkard::isDirectory(path)) {
-        fillDirectories(); // it has gone: show what is there now
+        // It has gone: show what is there now.
+        fillDirectories(velkard::readDirectory(directory_).directories);
         return;
     }
     setDirectory(path);
@@ -365,7 +368,7 @@ QListWidgetItem* FileControls::addDirectoryItem(
     return item;
 }
 
-void FileControls::fillDirectories()
+void FileControls::fillDirectories(std::vector<std::string> names)
 {
     directories_->clear();
     QListWidgetItem* current = addDirectoryItem(QStringLiteral("/"), "/", 0, true);
@@ -380,7 +383,6 @@ void FileControls::fillDirectories()
     }
     // Hidden directories come after the others: the games keep their
     // folders there (~/.quakespasm), but they would crowd the list's top.
-    std::vector<std::string> names = velkard::readDirectory(directory_).directories;
     const auto hidden = std::stable_partition(
         names.begin(), names.end(), [](const std::string& name) { return !isHidden(name); });
     std::vector<std::string> hiddenNames(hidden, names.end());
@@ -396,12 +398,11 @@ void FileControls::fillDirectories()
     directoryLabel_->setText(displayName(directory_));
 }
 
-void FileControls::fillFiles()
+void FileControls::fillFiles(std::vector<std::string> names)
 {
     filling_ = true;
     files_->clear();
     const QStringList filters = nameFilters(mask_);
-    std::vector<std::string> names = velkard::readDirectory(filesDirectory_).files;
     std::erase_if(names, [](const std::string& name) { return isHidden(name); });
     for (const ListedName& name : inListOrder(names)) {
         if (!QDir::match(filters, name.text))

@@ -89,8 +89,10 @@ private:
     void chooseFilter(int index);
     void activateDirectory(QListWidgetItem* item);
     void pickFile();
-    void fillDirectories();
-    void fillFiles();
+    // Fill the lists from the current directory's subdirectories, and from
+    // the files of the file list's directory.
+    void fillDirectories(std::vector<std::string> names);
+    void fillFiles(std::vector<std::string> names);
     void selectDriveFor(const std::string& path);
     QListWidgetItem* addDirectoryItem(const QString& text, const std::string& path, int depth, bool open);
 

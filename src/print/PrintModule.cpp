@@ -76,21 +76,6 @@ bool runPrintDialog(QWidget* parent, QPrinter& printer)
     return PrintD.exec() == QDialog::Accepted;
 }
 
-void printTo(QPrinter& printer, const velkard::Document& document);
-
-void printDocument(QWidget* parent, const velkard::Document& document, const DialogSeam& seam)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!lastPrinterName().isEmpty())
-        printer.setPrinterName(lastPrinterName());
-    const bool confirmed = seam ? seam(printer) : runPrintDialog(parent, printer);
-    if (!confirmed)
-        return;
-    if (printer.outputFormat() == QPrinter::NativeFormat)
-        lastPrinterName() = printer.printerName();
-    printTo(printer, document);
-}
-
 void printTo(QPrinter& printer, const velkard::Document& document)
 {
     if (jobRunning)
@@ -131,6 +116,19 @@ void printTo(QPrinter& printer, const velkard::Document& document)
         QCoreApplication::processEvents();
     }
     painter.end();
+}
+
+void printDocument(QWidget* parent, const velkard::Document& document, const DialogSeam& seam)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!lastPrinterName().isEmpty())
+        printer.setPrinterName(lastPrinterName());
+    const bool confirmed = seam ? seam(printer) : runPrintDialog(parent, printer);
+    if (!confirmed)
+        return;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        lastPrinterName() = printer.printerName();
+    printTo(printer, document);
 }
 
 } // namespace

@@ -21,9 +21,10 @@ struct FileDialogStart
 {
     std::string directory; // the file system's bytes
     QString fileName = QStringLiteral("*.cfg");
-    // The bytes of the file that fileName names, after a save of a name that
-    // is not shown as it is spelt on disk (not UTF-8, or a control
-    // character); empty while fileName is spelt as it was typed.
+    // The bytes of the file that fileName names after a save or a file
+    // given at start, so that Open reads that very file even where fileName
+    // shows it otherwise (not UTF-8, or a control character); empty once
+    // fileName is typed or picked anew.
     std::string fileNameBytes;
 };
 

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Mainpas.h"
 #include "document/DataFiles.h"
+#include "gui/DisplayGuard.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 
@@ -26,7 +27,10 @@ int main(int argc, char** argv)
         return *line.exitStatus;
     }
 
+    // Without a display the program says so and ends with status 2.
+    velkard::gui::DisplayGuard display;
     QApplication application(argc, argv);
+    display.opened();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 

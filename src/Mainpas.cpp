@@ -152,7 +152,7 @@ void Tmain::FormCreate()
             loading = velkard::kDescriptionFile;
             dscrptn.load(dataFile(velkard::kDescriptionFile));
         } catch (...) {
-            app_.find->showMissing(QString::fromLatin1(loading));
+            app_.noteMissingFile(QString::fromLatin1(loading));
         }
 
         ui->Notebook->setCurrentIndex(0);

@@ -169,6 +169,9 @@ void MainWindowTest::missingDataFileShowsNotice()
         child<QLabel>(app_->find, "Label1")->text(), QStringLiteral("Missing Critical file: ") + missing);
     QCOMPARE(app_->find->pos(), QPoint(254, 231));
     QVERIFY(main_->isVisible());
+    // It belongs to the main window, which keeps it in front.
+    QVERIFY(main_->windowHandle());
+    QCOMPARE(app_->find->windowHandle()->transientParent(), main_->windowHandle());
     QCOMPARE(main_->temp.count(), documentLines);
     QCOMPARE(main_->complist.count(), documentLines);
     QCOMPARE(main_->dscrptn.count(), descriptionLines);

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Mainpas.h"
+#include "check/GameCheck.h"
 #include "document/DataFiles.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
         std::fputs(line.errors.toLocal8Bit().constData(), stderr);
         return *line.exitStatus;
     }
+    if (line.check)
+        return velkard::check::runCheck(line.checkFiles, line.engine, stdout, stderr);
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));

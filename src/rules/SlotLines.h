@@ -27,7 +27,8 @@ std::string commandLine(std::string_view item, std::string_view argument);
 
 // A user's text after "name ", "hostname " or a variable head. A text the
 // game would split, cut or misread (one holding whitespace, a byte 128-255,
-// ";", "//" or one of { } ( ) ' :, or starting with a double quote) is put
+// ";", "//" or one of { } ( ) ' :, or starting with a double quote or
+// "/*") is put
 // in double quotes, a double quote inside becoming an apostrophe, the cut
 // at 255 falling on the text and not on the closing quote. A single plain
 // word, or an empty text, is written as it stands.

@@ -4,7 +4,9 @@
 
 #include "Application.h"
 #include "Session.h"
+#include "check/GameCheck.h"
 #include "dialogs/Aboutpas.h"
+#include "dialogs/Checkpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
@@ -116,6 +118,7 @@ void Tmain::createPopupMenu()
     add("Save1", "Save", &Tmain::Save1Click);
     add("OPen1", "Open", &Tmain::OPen1Click);
     add("Load1", "New", &Tmain::Load1Click);
+    add("Check1", "Check for the game", &Tmain::Check1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     add("Exit1", "Exit", &Tmain::Exit1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -244,6 +247,16 @@ void Tmain::Save1Click()
 void Tmain::PrintClick()
 {
     guarded([&] { velkard::gui::printDocument(this, temp); });
+}
+
+void Tmain::Check1Click()
+{
+    guarded([&] {
+        if (!check_)
+            check_ = new Tcheck(this);
+        check_->showFindings(velkard::check::checkText(
+            temp.text(), velkard::check::Engine::current, session_.fileName().toStdString()));
+    });
 }
 
 void Tmain::aboutClick()

@@ -15,6 +15,7 @@
 
 class QButtonGroup;
 class QMenu;
+class Tcheck;
 
 namespace Ui {
 class Tmain;
@@ -61,6 +62,8 @@ public slots:
     void About1Click();
     void ExitClick();
     void Exit1Click();
+    // "Check for the game": the findings for the document, in a window.
+    void Check1Click();
     void TabSetClick();
 
     void nameChange();
@@ -121,5 +124,6 @@ private:
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    Tcheck* check_ = nullptr; // made on first use
     velkard::rules::KeyPageState keyPage_; // the page only renders it
 };

@@ -110,7 +110,8 @@ TEST(PagesCheckClean, SequencesHoldingActions)
     const std::vector<std::vector<int>> sequences = {
         { movementIndex("Jump"), movementIndex("Attack") },
         { movementIndex("Weapon 1"), movementIndex("Attack") },
-        { movementIndex("Jump"), movementIndex("Move Forwards"), movementIndex("Weapon 1"), movementIndex("Attack") },
+        { movementIndex("Jump"), movementIndex("Move Forwards"), movementIndex("Weapon 1"),
+            movementIndex("Attack") },
         { movementIndex("Attack") },
     };
     std::vector<std::string> lines;
@@ -149,9 +150,9 @@ TEST(PagesCheckClean, ValueFields)
 
 // The template's variables the engines' sources do not register: their
 // lines are answered "Unknown command", and the check says so.
-const std::set<std::string> kNotInTheEngines = { "cl_pitchcenterspeed", "cl_pitchdriftspeed", "cl_ticrate",
-    "host_linerefresh", "net_nakgracetime", "net_packettimeout", "scr_colorcon", "scr_xparcon", "sfx_asynch",
-    "snd_timing", "sys_nostdout" };
+const std::set<std::string> kNotInTheEngines
+    = { "cl_pitchcenterspeed", "cl_pitchdriftspeed", "cl_ticrate", "host_linerefresh", "net_nakgracetime",
+          "net_packettimeout", "scr_colorcon", "scr_xparcon", "sfx_asynch", "snd_timing", "sys_nostdout" };
 const std::set<std::string> kOnlyInTheOriginal = { "vid_mode", "vid_wait", "vid_nummodes", "vid_testmode" };
 
 TEST(PagesCheckClean, VariableFields)

@@ -399,7 +399,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QStringList entries;
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "-", "Exit", "-", "About..." }));
+    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "Check for the game", "-", "Exit", "-", "About..." }));
 
     auto* name = child<QLineEdit>(main_, "name");
     QTest::mouseClick(name, Qt::RightButton);

@@ -5,6 +5,7 @@
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -31,7 +32,7 @@ std::size_t commandBufferSize(Engine engine)
 
 struct Word
 {
-    std::string text; // as the game reads it, without quotes
+    std::string_view text; // as the game reads it, without quotes
     std::size_t begin; // offset of its first byte, a quote included
     std::size_t contentBegin; // offset of its text
     bool quoted;
@@ -161,9 +162,11 @@ private:
             || (c == ':' && engine_ == Engine::original);
     }
 
-    Words tokenize(std::size_t begin, std::size_t end)
+    void tokenize(std::size_t begin, std::size_t end, Words& out)
     {
-        Words out;
+        out.words.clear();
+        out.restBegin = 0;
+        out.commentOpen = false;
         std::size_t i = begin;
         for (;;) {
             while (i < end && isConsoleBlank(text_[i]))
@@ -197,20 +200,19 @@ private:
             }
             if (c == '"') {
                 const std::size_t close = std::min(text_.substr(0, end).find('"', i + 1), end);
-                out.words.push_back({ std::string(text_.substr(i + 1, close - i - 1)), i, i + 1, true });
+                out.words.push_back({ text_.substr(i + 1, close - i - 1), i, i + 1, true });
                 i = std::min(close + 1, end);
             } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
-                out.words.push_back({ std::string(1, c), i, i, false });
+                out.words.push_back({ text_.substr(i, 1), i, i, false });
                 ++i;
             } else {
                 std::size_t j = i + 1;
                 while (j < end && !endsWord(text_[j]))
                     ++j;
-                out.words.push_back({ std::string(text_.substr(i, j - i)), i, i, false });
+                out.words.push_back({ text_.substr(i, j - i), i, i, false });
                 i = j;
             }
         }
-        return out;
     }
 
     void command(std::size_t begin, std::size_t end, char ender, int depth)
@@ -226,21 +228,21 @@ private:
                 ender = '\0';
             }
         }
-        const Words words = tokenize(begin, end);
+        Words& words = words_[static_cast<std::size_t>(depth)];
+        tokenize(begin, end, words);
         if (ender == ';' && words.commentOpen)
             add(end, Severity::warning,
                 "a comment does not hide this \";\": the game ends the command here and runs what follows");
         if (words.words.empty())
             return;
 
-        const std::string& name = words.words.front().text;
-        const std::string lower = lowerCase(name);
+        const std::string_view name = words.words.front().text;
         if (names_.isCommand(name))
-            knownCommand(lower, words, end, ender, depth);
+            knownCommand(lowerCase(name), words, end, ender, depth);
         else if (names_.isVariable(name))
             oneWord(name, words, end);
-        else if (!aliases_.count(lower))
-            unknown_.push_back({ words.words.front().begin, name });
+        else if (!aliases_.count(lowerCase(name)))
+            unknown_.push_back({ words.words.front().begin, std::string(name) });
     }
 
     void knownCommand(const std::string& name, const Words& words, std::size_t end, char ender, int depth)
@@ -269,9 +271,10 @@ private:
                 return;
             if (!w[2].quoted && ender == ';')
                 add(w[2].begin, Severity::warning,
-                    "the alias text is not quoted: \"" + w[1].text
-                        + "\" holds only what comes before the \";\", "
-                        + "and what follows it runs at once; write alias " + w[1].text + " \"...\"");
+                    "the alias text is not quoted: " + quoted(w[1].text)
+                        + " holds only what comes before the \";\", and what follows it runs at once; write "
+                          "alias "
+                        + std::string(w[1].text) + " \"...\"");
             if (w.size() == 3 && depth < kMaxDepth)
                 script(w[2].contentBegin, w[2].contentBegin + w[2].text.size(), depth + 1);
         } else if (name == "name") {
@@ -287,15 +290,15 @@ private:
     }
 
     // A variable, or a command that reads only its first argument.
-    void oneWord(const std::string& name, const Words& words, std::size_t end)
+    void oneWord(std::string_view name, const Words& words, std::size_t end)
     {
         const std::vector<Word>& w = words.words;
         if (w.size() <= 2)
             return;
         const std::string_view rest = trimmed(text_.substr(words.restBegin, end - words.restBegin));
-        std::string text = name + " takes one word: the game keeps " + quoted(w[1].text);
+        std::string text = std::string(name) + " takes one word: the game keeps " + quoted(w[1].text);
         if (rest.find('"') == std::string_view::npos)
-            text += "; quote the value: " + name + ' ' + quoted(rest);
+            text += "; quote the value: " + std::string(name) + ' ' + quoted(rest);
         add(w[2].begin, Severity::warning, std::move(text));
     }
 
@@ -326,7 +329,7 @@ private:
     // the binding will never run.
     bool key(const Word& word)
     {
-        const std::string& name = word.text;
+        const std::string_view name = word.text;
         if (name.size() == 1) {
             if (name[0] >= 'A' && name[0] <= 'Z')
                 add(word.begin, Severity::warning,
@@ -410,7 +413,7 @@ private:
     }
 
     // alias +vk_j "+jump;+attack"; alias -vk_j "-jump;-attack"; BIND j +vk_j
-    template <typename Parts> static std::string aliasPair(const std::string& key, const Parts& parts)
+    template <typename Parts> static std::string aliasPair(std::string_view key, const Parts& parts)
     {
         std::string base = "vk_";
         const std::string lower = lowerCase(key);
@@ -431,7 +434,7 @@ private:
                 release += (release.empty() ? "-" : ";-") + std::string(action.substr(1));
         }
         return "alias +" + base + ' ' + quoted(press) + "; alias -" + base + ' ' + quoted(release) + "; BIND "
-            + key + " +" + base;
+            + std::string(key) + " +" + base;
     }
 
     // Names neither the game nor this file's aliases know, told once the
@@ -463,6 +466,7 @@ private:
     const GameNames& names_;
     const GameNames& other_;
     std::vector<std::size_t> lineStarts_;
+    std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
     std::vector<Finding> findings_;
     std::unordered_set<std::string> aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;

@@ -10,13 +10,15 @@ extern const char kCurrentNames[];
 
 namespace {
 
-std::string upperCase(std::string_view text)
+// The name in lower case, in buf; empty for a name longer than any the
+// game has.
+std::string_view lowerInto(std::string_view name, char (&buf)[64])
 {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    if (name.size() > sizeof buf)
+        return {};
+    for (std::size_t i = 0; i < name.size(); ++i)
+        buf[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    return std::string_view(buf, name.size());
 }
 
 } // namespace
@@ -49,24 +51,27 @@ GameNames::GameNames(std::string_view list)
             variables_.emplace(name);
             variablesByLowerCase_.emplace(lowerCase(name), std::string(name));
         } else if (kind == "key") {
-            keys_.insert(upperCase(name));
+            keys_.insert(lowerCase(name));
         }
     }
 }
 
 bool GameNames::isCommand(std::string_view name) const
 {
-    return commands_.count(lowerCase(name)) > 0;
+    char buf[64];
+    return commands_.find(lowerInto(name, buf)) != commands_.end();
 }
 
 bool GameNames::isKey(std::string_view name) const
 {
-    return keys_.count(upperCase(name)) > 0;
+    char buf[64];
+    return keys_.find(lowerInto(name, buf)) != keys_.end();
 }
 
 std::optional<std::string> GameNames::variableInOtherCase(std::string_view name) const
 {
-    const auto found = variablesByLowerCase_.find(lowerCase(name));
+    char buf[64];
+    const auto found = variablesByLowerCase_.find(lowerInto(name, buf));
     if (found == variablesByLowerCase_.end() || found->second == name)
         return std::nullopt;
     return found->second;

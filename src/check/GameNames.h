@@ -3,6 +3,8 @@
 // installed file).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,16 +26,23 @@ public:
 
     // Commands and key names are matched in any case, variables as spelt.
     bool isCommand(std::string_view name) const;
-    bool isVariable(std::string_view name) const { return variables_.count(std::string(name)) > 0; }
+    bool isVariable(std::string_view name) const { return variables_.find(name) != variables_.end(); }
     bool isKey(std::string_view name) const;
     // The variable spelt like name in another case, if there is one.
     std::optional<std::string> variableInOtherCase(std::string_view name) const;
 
 private:
-    std::unordered_set<std::string> commands_; // lower case
-    std::unordered_set<std::string> variables_;
-    std::unordered_map<std::string, std::string> variablesByLowerCase_;
-    std::unordered_set<std::string> keys_; // upper case
+    // Looked up by string_view, without making a string.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using Names = std::unordered_set<std::string, Hash, std::equal_to<>>;
+    Names commands_; // lower case
+    Names variables_;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> variablesByLowerCase_;
+    Names keys_; // lower case
 };
 
 // The names of each engine, parsed on first use.

@@ -425,7 +425,7 @@ const Ratio kRatios[] = {
     { "  print layout / copy of the Document object", "BM_PrintLayout", "BM_DocumentObjectCopy", 0, false },
     { "  reading every line / document copy", "BM_ReadEveryLine", "BM_DocumentCopy", 0, false },
     { "  print layout / reading every line", "BM_PrintLayout", "BM_ReadEveryLine", 0, false },
-    { "check a 1 MiB file / read and split it", "BM_CheckMegabyte", "BM_ReadMegabyte", 10.0, false },
+    { "check a 1 MiB file / read and split it", "BM_CheckMegabyte", "BM_ReadMegabyte", 5.0, false },
 };
 
 // Shows the usual console output and keeps each benchmark's time per

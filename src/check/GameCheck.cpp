@@ -108,17 +108,11 @@ private:
         lineStarts_.push_back(0);
         std::size_t loneCRs = 0;
         std::size_t firstLoneCR = 0;
-        for (std::size_t i = 0; i < text_.size();) {
-            const std::size_t end = lineEndAt(text_, i);
-            if (end == 0) {
-                ++i;
-                continue;
-            }
-            if (end == 1 && text_[i] == '\r' && loneCRs++ == 0)
-                firstLoneCR = i;
-            i += end;
-            lineStarts_.push_back(i);
-        }
+        forEachLineEnd(text_, [&](std::size_t at, std::size_t length) {
+            if (length == 1 && text_[at] == '\r' && loneCRs++ == 0)
+                firstLoneCR = at;
+            lineStarts_.push_back(at + length);
+        });
         if (loneCRs > 0)
             add(firstLoneCR, Severity::warning,
                 "a carriage return without a line feed does not end a line for the game: it reads the next "

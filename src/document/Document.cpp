@@ -128,18 +128,12 @@ void Document::loadBytes(std::string_view bytes)
     std::size_t lineEnds = 0;
     std::size_t textSize = 0;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t lineEnd = lineEndAt(bytes, i);
-        if (lineEnd == 0) {
-            ++i;
-            continue;
-        }
-        lines.emplace_back(bytes.substr(start, i - start));
-        textSize += i - start + kLineEndSize;
+    forEachLineEnd(bytes, [&](std::size_t at, std::size_t length) {
+        lines.emplace_back(bytes.substr(start, at - start));
+        textSize += at - start + kLineEndSize;
         ++lineEnds;
-        i += lineEnd;
-        start = i;
-    }
+        start = at + length;
+    });
     const bool finalLineEnd = start == bytes.size() && lineEnds > 0;
     if (start != bytes.size()) {
         lines.emplace_back(bytes.substr(start));

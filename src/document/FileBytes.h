@@ -30,4 +30,18 @@ constexpr std::size_t lineEndAt(std::string_view bytes, std::size_t i)
     return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
 }
 
+// Calls lineEnd(offset, length) for each line end of bytes, in order.
+template <typename LineEnd> constexpr void forEachLineEnd(std::string_view bytes, LineEnd lineEnd)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = lineEndAt(bytes, i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        lineEnd(i, length);
+        i += length;
+    }
+}
+
 } // namespace velkard

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,10 +19,12 @@ using namespace velkard::check;
 
 namespace {
 
-// The findings of each line, checked alone, under both rule sets.
-void expectClean(const std::vector<std::string>& lines)
+// The findings of each line, checked alone, under both rule sets (or the
+// one given).
+void expectClean(const std::vector<std::string>& lines,
+    std::initializer_list<Engine> engines = { Engine::current, Engine::original })
 {
-    for (const Engine engine : { Engine::current, Engine::original })
+    for (const Engine engine : engines)
         for (const std::string& line : lines) {
             const auto found = checkText(line + "\r\n", engine);
             for (const Finding& f : found)
@@ -176,7 +179,8 @@ TEST(PagesCheckClean, VariableFields)
         }
 }
 
-// Every item of the list, with no argument, a word, and two words.
+// Every item of the list, with no argument, a word, and two words, by a
+// current engine's rules (the list holds names the 1999 release lacks).
 TEST(PagesCheckClean, ExecutionCommands)
 {
     if (commandLine("FOV", "110").starts_with("FOV"))
@@ -185,7 +189,7 @@ TEST(PagesCheckClean, ExecutionCommands)
     for (const std::string_view item : kCommands)
         for (const char* argument : { "", "1", "Big Ann" })
             lines.push_back(commandLine(item, argument));
-    expectClean(lines);
+    expectClean(lines, { Engine::current });
 }
 
 } // namespace

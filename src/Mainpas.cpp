@@ -17,6 +17,7 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "rules/SlotLines.h"
 #include "ui_Mainpas.h"
 #include "ui_MainpasKeyConfigurations.h"
 #include "ui_MainpasUniformColors.h"
@@ -154,6 +155,8 @@ void Tmain::FormCreate()
         } catch (...) {
             app_.find->showMissing(QString::fromLatin1(loading));
         }
+        // Which lines of a document are its slots follows from the template.
+        temp.setSlotKinds(velkard::rules::slotKinds(complist));
 
         ui->Notebook->setCurrentIndex(0);
         ui->TabSet->setCurrentIndex(0);

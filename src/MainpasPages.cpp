@@ -53,10 +53,10 @@ QPixmap swatch(std::uint32_t rgb)
 void writeFieldSlot(velkard::Document& document, QLineEdit* field, int slot, std::string_view head)
 {
     try {
-        document.setLine(slot, rules::valueLine(head, toCp1252(field->text())));
+        document.setSlot(slot, rules::valueLine(head, toCp1252(field->text())));
     } catch (const velkard::Error&) {
         const QSignalBlocker blocker(field);
-        field->setText(fromCp1252(rules::slotValue(head, document.lineView(slot))));
+        field->setText(fromCp1252(rules::slotValue(head, document.slotView(slot))));
         throw;
     }
 }
@@ -65,9 +65,9 @@ void writeFieldSlot(velkard::Document& document, QLineEdit* field, int slot, std
 void writeColourSlot(velkard::Document& document, QButtonGroup* shirt, QButtonGroup* pants)
 {
     try {
-        document.setLine(velkard::kColorSlot, rules::colorLine(shirt->checkedId(), pants->checkedId()));
+        document.setSlot(velkard::kColorSlot, rules::colorLine(shirt->checkedId(), pants->checkedId()));
     } catch (const velkard::Error&) {
-        if (const auto held = rules::colorsOf(document.lineView(velkard::kColorSlot))) {
+        if (const auto held = rules::colorsOf(document.slotView(velkard::kColorSlot))) {
             const QSignalBlocker shirtBlocker(shirt);
             const QSignalBlocker pantsBlocker(pants);
             for (const auto& [group, id] : { std::pair { shirt, held->first }, { pants, held->second } })
@@ -356,7 +356,7 @@ void Tmain::commitClick()
         const int i = selectedRow(page.variable);
         if (i < 0)
             return; // no variable selected: no slot to write
-        temp.setLine(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
+        temp.setSlot(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
     });
 }
 

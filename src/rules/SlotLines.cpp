@@ -64,6 +64,20 @@ std::string slotValue(std::string_view head, std::string_view line)
     return std::string(value);
 }
 
+std::vector<SlotKind> slotKinds(const Document& templateList)
+{
+    std::vector<SlotKind> kinds;
+    for (int i = 0; i < kVariableCount; ++i) {
+        const std::string_view head = templateList.lineView(i);
+        const auto blank = std::find_if(head.begin(), head.end(), isConsoleBlank);
+        kinds.push_back({ std::string(head.begin(), blank), false });
+    }
+    kinds.push_back({ "name", true });
+    kinds.push_back({ "hostname", false });
+    kinds.push_back({ "color", true });
+    return kinds;
+}
+
 std::optional<std::pair<int, int>> colorsOf(std::string_view line)
 {
     constexpr std::string_view kHead = "color ";

@@ -3,10 +3,13 @@
 // control values it reads, cut after the 255th character.
 #pragma once
 
+#include "document/Document.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace velkard::rules {
 
@@ -37,6 +40,12 @@ std::string valueLine(std::string_view head, std::string_view value);
 // built after head: the text after head, without the double quotes put
 // around it. Empty when the line does not start with head.
 std::string slotValue(std::string_view head, std::string_view line);
+
+// The kinds of the fifty slots: for slot i up to 46 the first word of
+// template line i, a variable's name, looked up exactly; then the name
+// command, the hostname variable and the color command, as nameLine,
+// hostnameLine and colorLine write them.
+std::vector<SlotKind> slotKinds(const Document& templateList);
 
 // The shirt and pants numbers of a "color S P" line; nothing for any
 // other line.

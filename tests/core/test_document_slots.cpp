@@ -187,9 +187,9 @@ const std::string kAutoexec = "// autoexec.cfg: Ann's settings\r\n" // 0
                               "bind 6 \"impulse 6\"\r\n"
                               "bind 7 \"impulse 7\"\r\n"
                               "bind 8 \"impulse 8\"\r\n"
-                              "alias rl \"impulse 7; +attack\"\r\n" // 20
+                              "alias +rl \"impulse 7; +attack\"\r\n" // 20
                               "alias -rl \"-attack\"\r\n"
-                              "bind MOUSE2 rl\r\n"
+                              "bind MOUSE2 +rl\r\n"
                               "\r\n"
                               "// chat\r\n"
                               "bind t messagemode\r\n" // 25

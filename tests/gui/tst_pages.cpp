@@ -262,7 +262,7 @@ void PagesTest::refusedWritePutsTheFieldBack_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("before"); // typed while the text has room
-    QTest::addColumn<QString>("held"); // or a line put in the slot instead
+    QTest::addColumn<QString>("held"); // or a line at the slot's index instead
     QTest::addColumn<QString>("typed"); // then, at the cap
     QTest::addColumn<QString>("shown"); // the field afterwards
     QTest::addColumn<QString>("line"); // the slot afterwards
@@ -286,6 +286,12 @@ void PagesTest::refusedWritePutsTheFieldBack_data()
                                                  << "abcd"
                                                  << ""
                                                  << "echo";
+    // Not a name line (it runs a second command), so the slot holds nothing.
+    QTest::newRow("a name line chaining a command") << "name" << 47 << ""
+                                                    << "name Bob; quit"
+                                                    << "x"
+                                                    << ""
+                                                    << "name Bob; quit";
 }
 
 void PagesTest::refusedWritePutsTheFieldBack()
@@ -299,8 +305,14 @@ void PagesTest::refusedWritePutsTheFieldBack()
     QFETCH(QString, line);
     auto* edit = child<QLineEdit>(main_, qPrintable(field));
     QTest::keyClicks(edit, before);
-    if (!held.isEmpty())
-        main_->temp.setLine(slot, held.toStdString());
+    if (!held.isEmpty()) {
+        // As a file holding that line at the slot's index opens.
+        velkard::Document& doc = main_->temp;
+        std::string text;
+        for (int i = 0; i < doc.count(); ++i)
+            text += (i == slot ? held.toStdString() : doc.line(i)) + "\r\n";
+        doc.loadBytes(text);
+    }
     fillToTheCap(main_->temp);
     const std::string text = main_->temp.text();
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace rules = velkard::rules;
+using filetest::allLines;
 using velkard::Document;
 using velkard::kColorSlot;
 using velkard::kHostnameSlot;
@@ -45,14 +46,6 @@ Document opened(const std::string& bytes)
     doc.setSlotKinds(rules::slotKinds(templateList()));
     doc.loadBytes(bytes);
     return doc;
-}
-
-std::vector<std::string> linesOf(const Document& doc)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < doc.count(); ++i)
-        lines.push_back(doc.line(i));
-    return lines;
 }
 
 // What a player types, in the order the pages write it: the nickname
@@ -281,11 +274,11 @@ TEST_P(PlayersFile, KeepsEveryLineAndTheGameTakesWhatWasTyped)
 
     typeAsAPlayer(doc);
 
-    std::vector<std::string> expected = linesOf(before);
+    std::vector<std::string> expected = allLines(before);
     for (const auto& [index, line] : c.replaced)
         expected[static_cast<std::size_t>(index)] = line;
     expected.insert(expected.end(), c.appended.begin(), c.appended.end());
-    EXPECT_EQ(linesOf(doc), expected);
+    EXPECT_EQ(allLines(doc), expected);
     EXPECT_EQ(doc.endsWithLineEnd(), c.finalLineEnd);
     EXPECT_EQ(doc.size(), doc.text().size());
 
@@ -300,7 +293,7 @@ TEST_P(PlayersFile, KeepsEveryLineAndTheGameTakesWhatWasTyped)
     // Each slot reads its own line; saved and opened again, every line stays.
     EXPECT_EQ(doc.slotView(kNameSlot), kName);
     EXPECT_EQ(doc.slotView(kColorSlot), kColour);
-    EXPECT_EQ(linesOf(opened(doc.text())), expected);
+    EXPECT_EQ(allLines(opened(doc.text())), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, PlayersFile, testing::ValuesIn(fileCases()), [](const auto& info) {

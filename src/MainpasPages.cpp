@@ -140,6 +140,9 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
         button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
         button->setIcon(swatch(colour.swatch));
         button->setIconSize(QSize(12, 12));
+        // Two names stand twice ("Light Brown", "Purple"); the number
+        // written to the file tells them apart for a screen reader.
+        button->setAccessibleDescription(QStringLiteral("Color number %1").arg(i));
         layout->addWidget(button);
         group->addButton(button, i);
     }

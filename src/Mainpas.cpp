@@ -57,6 +57,7 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
     static const bool accessibleAsFrame = (QAccessible::installFactory(mainWindowAccessible), true);
     Q_UNUSED(accessibleAsFrame);
+    velkard::gui::setMainWindow(this);
     setupForm();
     // Right clicks anywhere over the window, its controls included, open
     // the pop-up menu; they are seen here before any control's own menu.

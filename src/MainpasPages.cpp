@@ -221,7 +221,9 @@ void Tmain::buildVariableSpeeds()
         selectRow(page.variable, variableRow_);
     }
 
-    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::variableChange);
+    // Browsing the list with the keys shows each description and leaves
+    // the focus in the list; a click also moves it to the value.
+    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::describeVariable);
     connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
     connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
     connect(page.execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
@@ -338,7 +340,7 @@ void Tmain::ShirtClick()
 
 // Variable Speeds
 
-void Tmain::variableChange()
+void Tmain::describeVariable()
 {
     guarded([&] {
         const int i = selectedRow(speeds().variable);
@@ -346,6 +348,13 @@ void Tmain::variableChange()
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
         showDescription(text);
+    });
+}
+
+void Tmain::variableChange()
+{
+    describeVariable();
+    guarded([&] {
         // The old value is selected, so what is typed next replaces it.
         speeds_->val->setFocus();
         speeds_->val->selectAll();

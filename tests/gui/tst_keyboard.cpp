@@ -1,17 +1,29 @@
-// The windows driven by keys alone: the window each message box belongs
-// to.
+// The windows driven by keys alone: browsing the variable list, and the
+// window each message box belongs to.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 using velkard::test::child;
+using velkard::test::choosePage;
+
+// One key press of a table: a key and its modifiers, or text typed.
+struct Press
+{
+    Qt::Key key = Qt::Key_unknown;
+    QString text;
+};
+Q_DECLARE_METATYPE(QList<Press>)
 
 class KeyboardTest : public QObject
 {
@@ -20,6 +32,8 @@ private slots:
     void init();
     void cleanup();
 
+    void browsingVariablesKeepsFocusInTheList_data();
+    void browsingVariablesKeepsFocusInTheList();
     void messageBoxBelongsToItsWindow_data();
     void messageBoxBelongsToItsWindow();
 
@@ -51,15 +65,76 @@ void KeyboardTest::cleanup()
     data_.reset();
 }
 
+void KeyboardTest::browsingVariablesKeepsFocusInTheList_data()
+{
+    QTest::addColumn<QList<Press>>("presses");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("description");
+    const Press down { Qt::Key_Down, {} };
+    QTest::newRow("Down") << QList<Press> { down } << 7 << "description 7";
+    // The second Down still reaches the list.
+    QTest::newRow("Down Down") << QList<Press> { down, down } << 8 << "description 8";
+    QTest::newRow("Up shows the line as it stands")
+        << QList<Press> { { Qt::Key_Up, {} } } << 5 << "<b>bold</b> &amp;";
+    QTest::newRow("Home Down Down Down: ? is Unknown Purpose")
+        << QList<Press> { { Qt::Key_Home, {} }, down, down, down } << 3 << "Unknown Purpose";
+    QTest::newRow("End") << QList<Press> { { Qt::Key_End, {} } } << 46 << "description 46";
+    QTest::newRow("Page Down then Page Up")
+        << QList<Press> { { Qt::Key_PageDown, {} }, { Qt::Key_PageUp, {} } } << 6 << "description 6";
+    // Type-ahead finds sv_gravity; none of the letters reaches the value.
+    QTest::newRow("type-ahead") << QList<Press> { { Qt::Key_unknown, QStringLiteral("sv_g") } } << 33
+                                << "description 33";
+}
+
+void KeyboardTest::browsingVariablesKeepsFocusInTheList()
+{
+    QFETCH(QList<Press>, presses);
+    QFETCH(int, row);
+    QFETCH(QString, description);
+    choosePage(main_, 2);
+    auto* variable = w<QListWidget>("variable");
+    auto* val = w<QLineEdit>("val");
+    // A click still moves the focus to the value, its text selected.
+    QTest::mouseClick(
+        variable->viewport(), Qt::LeftButton, {}, variable->visualItemRect(variable->item(6)).center());
+    QCOMPARE(QApplication::focusWidget(), val);
+    QTest::keyClicks(val, QStringLiteral("400"));
+    QTest::keyClick(val, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), variable);
+
+    for (const Press& p : presses) {
+        if (p.text.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), p.key);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), p.text);
+        QCOMPARE(QApplication::focusWidget(), variable);
+    }
+    QCOMPARE(variable->currentRow(), row);
+    QVERIFY(variable->item(row)->isSelected());
+    QCOMPARE(w<QLabel>("arg")->text(), description);
+    QCOMPARE(val->text(), QStringLiteral("400"));
+
+    // Commit, reached by Tab, writes the value typed for the row browsed to.
+    QTest::keyClick(variable, Qt::Key_Tab);
+    QTest::keyClick(val, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w<QPushButton>("commit"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(main_->temp.line(row), QStringLiteral("head%1 400").arg(row).toStdString());
+}
+
 void KeyboardTest::messageBoxBelongsToItsWindow_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("text");
-    QTest::newRow("open dialog") << "Topen" << "Open Unsuccesful";
-    QTest::newRow("save dialog") << "Tsave" << "Save Unsuccesful";
-    QTest::newRow("main window") << "Tmain" << "Cannot open file";
+    QTest::newRow("open dialog") << "Topen"
+                                 << "Open Unsuccesful";
+    QTest::newRow("save dialog") << "Tsave"
+                                 << "Save Unsuccesful";
+    QTest::newRow("main window") << "Tmain"
+                                 << "Cannot open file";
     // As at start, when a file given on the command line cannot be opened.
-    QTest::newRow("no window active") << "none" << "Open Unsuccesful";
+    QTest::newRow("no window active") << "none"
+                                      << "Open Unsuccesful";
 }
 
 void KeyboardTest::messageBoxBelongsToItsWindow()

@@ -28,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
@@ -62,6 +63,14 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     // Right clicks anywhere over the window, its controls included, open
     // the pop-up menu; they are seen here before any control's own menu.
     qApp->installEventFilter(this);
+    // Shift+F10, the other key that opens a context menu, opens it too.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QWidget* at = QApplication::focusWidget();
+        if (!at || at->window() != this)
+            at = this;
+        popupMenu()->popup(at->mapToGlobal(at->rect().center()));
+    });
     connectHandlers();
     FormCreate();
 }

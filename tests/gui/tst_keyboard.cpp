@@ -1,5 +1,5 @@
-// The windows driven by keys alone: browsing the variable list, and the
-// window each message box belongs to.
+// The windows driven by keys alone: browsing the variable list, the pop-up
+// menu's keys, and the window each message box belongs to.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +35,8 @@ private slots:
 
     void browsingVariablesKeepsFocusInTheList_data();
     void browsingVariablesKeepsFocusInTheList();
+    void shiftF10OpensThePopupMenu_data();
+    void shiftF10OpensThePopupMenu();
     void messageBoxBelongsToItsWindow_data();
     void messageBoxBelongsToItsWindow();
 
@@ -120,6 +123,37 @@ void KeyboardTest::browsingVariablesKeepsFocusInTheList()
     QCOMPARE(QApplication::focusWidget(), w<QPushButton>("commit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(main_->temp.line(row), QStringLiteral("head%1 400").arg(row).toStdString());
+}
+
+void KeyboardTest::shiftF10OpensThePopupMenu_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("field") << 0 << "name";
+    QTest::newRow("toolbar button") << 0 << "New";
+    QTest::newRow("list") << 2 << "variable";
+    QTest::newRow("drop-down's field") << 3 << "othrkey";
+}
+
+void KeyboardTest::shiftF10OpensThePopupMenu()
+{
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    choosePage(main_, page);
+    QWidget* target = w<QWidget>(qPrintable(focus));
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = main_->popupMenu();
+    QTRY_VERIFY(menu->isVisible());
+    // The control's own menu did not open in its place.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(top) && top != menu)
+            QVERIFY(!top->isVisible());
+    // The menu's Open, found nowhere else, is reached by the keys.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(app_->open->isVisible());
 }
 
 void KeyboardTest::messageBoxBelongsToItsWindow_data()

@@ -187,6 +187,7 @@ void Tmain::buildUniformColors()
     pantGroup_ = new QButtonGroup(this);
     fillColourGroup(colours_->Shirt, shirtGroup_);
     fillColourGroup(colours_->Pant, pantGroup_);
+    chainBeforeTabs(ui->UniformColors, ui->TabSet);
 
     // A change of either group's selection, by the user or by a reset,
     // runs the handler once; selecting the item already selected does not.
@@ -424,6 +425,8 @@ void Tmain::StopClick()
 {
     guarded([&] {
         keyPage_ = rules::stopSequence(std::move(keyPage_));
+        // Stop hides itself; Commit is the next step.
+        keys().Ok->setFocus();
         showKeyPage();
     });
 }
@@ -432,6 +435,8 @@ void Tmain::cancelClick()
 {
     guarded([&] {
         keyPage_ = rules::cancelSequence(std::move(keyPage_));
+        // Or Cancel hides itself; Commit is the next step.
+        keys().Ok->setFocus();
         showKeyPage();
     });
 }

@@ -1,5 +1,6 @@
 // The windows driven by keys alone: browsing the variable list, the pop-up
-// menu's keys, and the window each message box belongs to.
+// menu's keys, where the focus goes when a button hides itself, and the
+// window each message box belongs to.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
@@ -37,6 +38,8 @@ private slots:
     void browsingVariablesKeepsFocusInTheList();
     void shiftF10OpensThePopupMenu_data();
     void shiftF10OpensThePopupMenu();
+    void focusGoesToCommitWhenSequenceButtonHides_data();
+    void focusGoesToCommitWhenSequenceButtonHides();
     void messageBoxBelongsToItsWindow_data();
     void messageBoxBelongsToItsWindow();
 
@@ -154,6 +157,29 @@ void KeyboardTest::shiftF10OpensThePopupMenu()
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(app_->open->isVisible());
+}
+
+void KeyboardTest::focusGoesToCommitWhenSequenceButtonHides_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Stop Sequence Collecting") << "Stop";
+    QTest::newRow("Or Cancel") << "cancel";
+}
+
+void KeyboardTest::focusGoesToCommitWhenSequenceButtonHides()
+{
+    QFETCH(QString, button);
+    choosePage(main_, 3);
+    press(w<QPushButton>("enterin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w<QPushButton>("Stop"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    if (button == QLatin1String("cancel")) {
+        QVERIFY(w<QPushButton>("cancel")->isVisible());
+        press(w<QPushButton>("cancel"));
+    }
+    QVERIFY(!w<QPushButton>(qPrintable(button))->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w<QPushButton>("Ok"));
 }
 
 void KeyboardTest::messageBoxBelongsToItsWindow_data()

@@ -129,6 +129,14 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// Tab and Shift+Tab enter a colour group at its checked colour, from which
+// the arrow keys move the check; the other items take the focus by click.
+void tabToChecked(QButtonGroup* group)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void fillColourGroup(QWidget* box, QButtonGroup* group)
 {
     auto* layout = new QVBoxLayout(box);
@@ -145,6 +153,11 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
         button->setAccessibleDescription(QStringLiteral("Color number %1").arg(i));
         layout->addWidget(button);
         group->addButton(button, i);
+        // Also when the check is put back with the group's signals blocked.
+        QObject::connect(button, &QAbstractButton::toggled, group, [group](bool checked) {
+            if (checked)
+                tabToChecked(group);
+        });
     }
     group->button(0)->setChecked(true);
 }

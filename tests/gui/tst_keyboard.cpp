@@ -40,6 +40,7 @@ private slots:
     void shiftF10OpensThePopupMenu();
     void focusGoesToCommitWhenSequenceButtonHides_data();
     void focusGoesToCommitWhenSequenceButtonHides();
+    void tabEntersColourGroupsAtTheirCheckedColour();
     void messageBoxBelongsToItsWindow_data();
     void messageBoxBelongsToItsWindow();
 
@@ -180,6 +181,30 @@ void KeyboardTest::focusGoesToCommitWhenSequenceButtonHides()
     }
     QVERIFY(!w<QPushButton>(qPrintable(button))->isVisible());
     QCOMPARE(QApplication::focusWidget(), w<QPushButton>("Ok"));
+}
+
+void KeyboardTest::tabEntersColourGroupsAtTheirCheckedColour()
+{
+    choosePage(main_, 1);
+    const auto key = [](Qt::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        return QApplication::focusWidget()->objectName();
+    };
+    w<QWidget>("TabSet")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(key(Qt::Key_Backtab), QStringLiteral("Pant0"));
+    QCOMPARE(key(Qt::Key_Down, 4), QStringLiteral("Pant4"));
+    QCOMPARE(key(Qt::Key_Backtab), QStringLiteral("Shirt0"));
+    QCOMPARE(key(Qt::Key_Down, 6), QStringLiteral("Shirt6"));
+    QCOMPARE(main_->temp.line(49), std::string("color 6 4"));
+    QCOMPARE(key(Qt::Key_Tab), QStringLiteral("Pant4"));
+    QCOMPARE(key(Qt::Key_Tab), QStringLiteral("TabSet"));
+    // New puts both groups back at White; Tab finds them there.
+    press(w<QPushButton>("New"));
+    QCOMPARE(main_->temp.line(49), std::string("color 0 0"));
+    w<QWidget>("TabSet")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(key(Qt::Key_Backtab), QStringLiteral("Pant0"));
+    QCOMPARE(key(Qt::Key_Backtab), QStringLiteral("Shirt0"));
 }
 
 void KeyboardTest::messageBoxBelongsToItsWindow_data()

@@ -129,6 +129,14 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// Tab and Shift+Tab enter a colour group at its checked colour, from which
+// the arrow keys move the check; the other items take the focus by click.
+void tabToChecked(QButtonGroup* group)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void fillColourGroup(QWidget* box, QButtonGroup* group)
 {
     auto* layout = new QVBoxLayout(box);
@@ -140,8 +148,16 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
         button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
         button->setIcon(swatch(colour.swatch));
         button->setIconSize(QSize(12, 12));
+        // Two names stand twice ("Light Brown", "Purple"); the number
+        // written to the file tells them apart for a screen reader.
+        button->setAccessibleDescription(QStringLiteral("Color number %1").arg(i));
         layout->addWidget(button);
         group->addButton(button, i);
+        // Also when the check is put back with the group's signals blocked.
+        QObject::connect(button, &QAbstractButton::toggled, group, [group](bool checked) {
+            if (checked)
+                tabToChecked(group);
+        });
     }
     group->button(0)->setChecked(true);
 }
@@ -184,6 +200,7 @@ void Tmain::buildUniformColors()
     pantGroup_ = new QButtonGroup(this);
     fillColourGroup(colours_->Shirt, shirtGroup_);
     fillColourGroup(colours_->Pant, pantGroup_);
+    chainBeforeTabs(ui->UniformColors, ui->TabSet);
 
     // A change of either group's selection, by the user or by a reset,
     // runs the handler once; selecting the item already selected does not.
@@ -218,7 +235,9 @@ void Tmain::buildVariableSpeeds()
         selectRow(page.variable, variableRow_);
     }
 
-    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::variableChange);
+    // Browsing the list with the keys shows each description and leaves
+    // the focus in the list; a click also moves it to the value.
+    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::describeVariable);
     connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
     connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
     connect(page.execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
@@ -335,7 +354,7 @@ void Tmain::ShirtClick()
 
 // Variable Speeds
 
-void Tmain::variableChange()
+void Tmain::describeVariable()
 {
     guarded([&] {
         const int i = selectedRow(speeds().variable);
@@ -343,6 +362,13 @@ void Tmain::variableChange()
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
         showDescription(text);
+    });
+}
+
+void Tmain::variableChange()
+{
+    describeVariable();
+    guarded([&] {
         // The old value is selected, so what is typed next replaces it.
         speeds_->val->setFocus();
         speeds_->val->selectAll();
@@ -412,6 +438,8 @@ void Tmain::StopClick()
 {
     guarded([&] {
         keyPage_ = rules::stopSequence(std::move(keyPage_));
+        // Stop hides itself; Commit is the next step.
+        keys().Ok->setFocus();
         showKeyPage();
     });
 }
@@ -420,6 +448,8 @@ void Tmain::cancelClick()
 {
     guarded([&] {
         keyPage_ = rules::cancelSequence(std::move(keyPage_));
+        // Or Cancel hides itself; Commit is the next step.
+        keys().Ok->setFocus();
         showKeyPage();
     });
 }

@@ -27,6 +27,13 @@ bool sameWithoutCase(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
+// A letter, digit or "_": what console words such as key and alias names
+// are made of.
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // The longest key name the game knows; a longer text names no key.
 const std::size_t kLongestKeyName = std::max_element(kGameKeyNames.begin(), kGameKeyNames.end(),
     [](std::string_view a, std::string_view b) {
@@ -65,9 +72,8 @@ std::string keyName(const CommitInput& input)
     for (std::string_view name : kGameKeyNames)
         if (sameWithoutCase(key, name))
             return key;
-    const bool plainWord = !key.empty() && key.size() <= kLongestKeyName
-        && std::all_of(key.begin(), key.end(), [](char c) { return c > ' ' && c < 0x7f && c != '"'; });
-    if (plainWord)
+    // A text that could be a key name, but is none, is named in the message.
+    if (!key.empty() && key.size() <= kLongestKeyName && std::all_of(key.begin(), key.end(), isNameCharacter))
         throw Error("The game knows no key named " + key);
     throw Error("This key cannot be bound");
 }
@@ -102,10 +108,7 @@ std::string sequenceCommand(const Movement& movement, char sign)
 std::string aliasName(std::string_view key)
 {
     std::string name = "vk_";
-    const bool word = std::all_of(key.begin(), key.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
-    if (!word)
+    if (!std::all_of(key.begin(), key.end(), isNameCharacter))
         return name + std::to_string(static_cast<unsigned char>(key[0]));
     for (char c : key)
         name += lowerAscii(c);

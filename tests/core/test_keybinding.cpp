@@ -354,31 +354,33 @@ TEST(KeyBinding, FullSequenceFlushesWithItsClosingQuote)
 // in either form.
 TEST(KeyBinding, SequenceMayFillTheLineExactly)
 {
-    // 'BIND q "' + 16 " toggleconsole;" + " quit;" + '"'.
-    Page page;
-    page.run(enter);
-    page.run(commit("q", 26));
-    for (int i = 1; i < 16; ++i)
-        page.run(commit("", 26));
-    page.run(commit("", 27));
-    EXPECT_THROW(page.run(commit("", 33)), velkard::Error);
-    page.run(stop);
-    page.run(commit("", 0));
-    // 'alias +vk_q "' 13, '"; alias -vk_q "' 16, "-jump" 5, '"; BIND q +vk_q'
-    // 15 and "+jump" 5 leave 201: 14 ";toggleconsole" and ";quit".
-    page.run(enter);
-    page.run(commit("q", 11));
-    for (int i = 0; i < 14; ++i)
-        page.run(commit("", 26));
-    page.run(commit("", 27));
-    EXPECT_THROW(page.run(commit("", 33)), velkard::Error);
-    page.run(stop);
-    page.run(commit("", 0));
-    ASSERT_EQ(page.lines.size(), 2u);
-    EXPECT_EQ(page.lines[0].size(), 255u);
-    EXPECT_EQ(page.lines[0].back(), '"');
-    EXPECT_EQ(page.lines[1].size(), 255u) << page.lines[1];
-    EXPECT_TRUE(page.lines[1].ends_with("; BIND q +vk_q")) << page.lines[1];
+    const struct
+    {
+        int first; // movement of the first word, then toggleconsole
+        int toggles;
+        const char* ending;
+    } cases[] = {
+        // 'BIND q "' + 16 " toggleconsole;" + " quit;" + '"'.
+        { 26, 15, " quit;\"" },
+        // 'alias +vk_q "' 13, '"; alias -vk_q "' 16, "-jump" 5, '"; BIND q
+        // +vk_q' 15 and "+jump" 5 leave 201: 14 ";toggleconsole", ";quit".
+        { 11, 14, "; BIND q +vk_q" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        Page page;
+        page.run(enter);
+        page.run(commit("q", c.first));
+        for (int i = 0; i < c.toggles; ++i)
+            page.run(commit("", 26));
+        page.run(commit("", 27));
+        EXPECT_THROW(page.run(commit("", 33)), velkard::Error);
+        page.run(stop);
+        page.run(commit("", 0));
+        ASSERT_EQ(page.lines.size(), 1u);
+        EXPECT_EQ(page.lines[0].size(), 255u) << page.lines[0];
+        EXPECT_TRUE(page.lines[0].ends_with(c.ending)) << page.lines[0];
+    }
 }
 
 // A press that builds no line reads no key, so nothing is refused.

@@ -23,8 +23,9 @@ char lowerAscii(char c)
 
 bool sameWithoutCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return lowerAscii(x) == lowerAscii(y);
+    });
 }
 
 // A letter, digit or "_": what console words such as key and alias names
@@ -34,11 +35,16 @@ bool isNameCharacter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The longest key name the game knows; a longer text names no key.
-const std::size_t kLongestKeyName = std::max_element(kGameKeyNames.begin(), kGameKeyNames.end(),
-    [](std::string_view a, std::string_view b) {
-        return a.size() < b.size();
-    })->size();
+// The length of the longest key name the game knows; a longer text names
+// no key.
+std::size_t longestKeyName()
+{
+    static const std::size_t longest = std::max_element(
+        kGameKeyNames.begin(), kGameKeyNames.end(), [](std::string_view a, std::string_view b) {
+            return a.size() < b.size();
+        })->size();
+    return longest;
+}
 
 // The key as the line names it. The typed character wins; else the
 // drop-down's own item (in any case) under the game's name for it; else
@@ -51,9 +57,12 @@ std::string keyName(const CommitInput& input)
     std::string key = input.key;
     if (key.empty()) {
         key = input.othrkey;
-        for (const NamedKey& named : kNamedKeys)
-            if (!named.item.empty() && sameWithoutCase(key, named.item))
+        for (const NamedKey& named : kNamedKeys) {
+            if (!named.item.empty() && sameWithoutCase(key, named.item)) {
                 key = named.name;
+                break;
+            }
+        }
     }
     if (key == ";")
         return "SEMICOLON";
@@ -73,7 +82,8 @@ std::string keyName(const CommitInput& input)
         if (sameWithoutCase(key, name))
             return key;
     // A text that could be a key name, but is none, is named in the message.
-    if (!key.empty() && key.size() <= kLongestKeyName && std::all_of(key.begin(), key.end(), isNameCharacter))
+    if (!key.empty() && key.size() <= longestKeyName()
+        && std::all_of(key.begin(), key.end(), isNameCharacter))
         throw Error("The game knows no key named " + key);
     throw Error("This key cannot be bound");
 }
@@ -135,8 +145,8 @@ std::string sequenceLine(const KeyPageState& state)
     if (held.empty())
         return state.sequence + '"';
     const std::string alias = aliasName(state.key);
-    return "alias +" + alias + " \"" + press + "\"; alias -" + alias + " \"" + release + "\"; BIND " + state.key
-        + " +" + alias;
+    return "alias +" + alias + " \"" + press + "\"; alias -" + alias + " \"" + release + "\"; BIND "
+        + state.key + " +" + alias;
 }
 
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input)

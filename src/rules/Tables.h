@@ -14,8 +14,7 @@ namespace velkard::rules {
 
 // How a command of the Execution Commands list reads what follows its name,
 // and so how the typed argument is written for it.
-enum class Arguments
-{
+enum class Arguments {
     Several, // any words or none: written as typed
     Word, // one word: quoted when the console would split or misread it
     Text, // a text of its own (a name, a message to print): quoted

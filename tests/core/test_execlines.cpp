@@ -26,8 +26,8 @@ const Engine kEngines[] = { Engine::Release1999, Engine::Current };
 // those only the 1999 release has.
 const std::set<std::string> kMissing = { "COM1", "COM2", "DECIMATE_SFX", "DECIMATE_SFX_SPEED",
     "DECIMATE_SFX_WIDTH", "GRABNEXTSND", "KILLSERVER", "MOUSE1", "MOUSE2", "MOUSE3", "NO", "NUMCHANNELS",
-    "PROGRESTART", "RMSR", "SAVESND", "SOUND", "YES", "D_ADRAWFLAT", "NET_SPEEDS ", "R_ALIASSTATS", "R_CSHIFT",
-    "R_DMABUF", "R_EDGECOUNT", "R_SHOWPOLYS", "R_SHOWVERTS", "R_WAVE", "SCR_SHOWCACHETHRASH" };
+    "PROGRESTART", "RMSR", "SAVESND", "SOUND", "YES", "D_ADRAWFLAT", "NET_SPEEDS ", "R_ALIASSTATS",
+    "R_CSHIFT", "R_DMABUF", "R_EDGECOUNT", "R_SHOWPOLYS", "R_SHOWVERTS", "R_WAVE", "SCR_SHOWCACHETHRASH" };
 const std::set<std::string> kOnlyIn1999
     = { "R_DRAWORDER", "R_DSPEEDS", "R_GRAPHHEIGHT", "R_TIMEGRAPH", "SBINFO", "VID_DESCRIBEMODE" };
 
@@ -61,8 +61,8 @@ TEST(ExecLinesInTheGame, EveryItemRunsUnderTheGamesName)
         const std::string argument = sampleArgument(command.arguments);
         const std::string line = commandLine(command, argument);
         for (const Engine engine : kEngines) {
-            SCOPED_TRACE(testing::Message() << item << ": " << line
-                                            << (engine == Engine::Current ? " (current engine)" : " (1999)"));
+            SCOPED_TRACE(testing::Message()
+                << item << ": " << line << (engine == Engine::Current ? " (current engine)" : " (1999)"));
             GameConsole game(engine);
             game.exec(line + "\r\n");
             const std::string name = line.substr(0, line.find(' '));
@@ -72,9 +72,7 @@ TEST(ExecLinesInTheGame, EveryItemRunsUnderTheGamesName)
             }
             EXPECT_EQ(game.complaints(), std::vector<std::string> {});
             const bool ran = game.executed().size() == 1 && game.executed()[0][0] == name;
-            const bool set = game.value(name) == (argument == "Big Ann" || argument == "1"
-                                     ? std::optional<std::string>(argument) : std::nullopt)
-                && game.value(name);
+            const bool set = game.value(name) == argument;
             const bool defined = game.alias("go") == "+forward\n";
             EXPECT_TRUE(ran || set || defined) << testing::PrintToString(game.executed());
             EXPECT_LE(game.executed().size(), 1u);
@@ -103,8 +101,10 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         { "NAME", "Ann;quit", "name \"Ann;quit\"", {}, { { "name", "Ann;quit" } } },
         { "ECHO", "it's", "echo \"it's\"", { { "echo", "it's" } } },
         { "ECHO", "a // b", "echo \"a // b\"", { { "echo", "a // b" } } },
-        { "HOSTNAME", "My Server (EU)", "hostname \"My Server (EU)\"", {}, { { "hostname", "My Server (EU)" } } },
-        { "ECHO", x250 + "yy", "echo \"" + std::string(248, 'x') + '"', { { "echo", std::string(248, 'x') } } },
+        { "HOSTNAME", "My Server (EU)", "hostname \"My Server (EU)\"", {},
+            { { "hostname", "My Server (EU)" } } },
+        { "ECHO", x250 + "yy", "echo \"" + std::string(248, 'x') + '"',
+            { { "echo", std::string(248, 'x') } } },
         // One word: quoted when the console would split or misread it.
         { "EXEC", "my file.cfg", "exec \"my file.cfg\"", { { "exec", "my file.cfg" } } },
         { "CONNECT", "host:26000", "connect \"host:26000\"", { { "connect", "host:26000" } } },
@@ -124,11 +124,14 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         { "SAY", "a;b", "say \"a;b\"", { { "say", "a;b" } }, {}, { { { "say", "a;b\"" } } } },
         { "SAY", "x // y", "say \"x // y\"", { { "say", "x // y" } }, {}, { { { "say", "x // y\"" } } } },
         // alias NAME TEXT: TEXT quoted when it has two words or a ";".
-        { "ALIAS", "go +forward;+jump", "alias go \"+forward;+jump\"", {}, { { "alias go", "+forward;+jump\n" } } },
-        { "ALIAS", "go echo hi there", "alias go \"echo hi there\"", {}, { { "alias go", "echo hi there\n" } } },
+        { "ALIAS", "go +forward;+jump", "alias go \"+forward;+jump\"", {},
+            { { "alias go", "+forward;+jump\n" } } },
+        { "ALIAS", "go echo hi there", "alias go \"echo hi there\"", {},
+            { { "alias go", "echo hi there\n" } } },
         { "ALIAS", "go +forward", "alias go +forward", {}, { { "alias go", "+forward\n" } } },
         // Commands of several words, and none, as typed.
-        { "PLAYVOL", "misc/talk.wav 0.5", "playvol misc/talk.wav 0.5", { { "playvol", "misc/talk.wav", "0.5" } } },
+        { "PLAYVOL", "misc/talk.wav 0.5", "playvol misc/talk.wav 0.5",
+            { { "playvol", "misc/talk.wav", "0.5" } } },
         { "QUIT", "", "quit ", { { "quit" } } },
         { "IMPULSE1", "", "impulse 1", { { "impulse", "1" } } },
         { "IMPULSE0", "  ", "impulse 0", { { "impulse", "0" } } },
@@ -145,7 +148,8 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
             GameConsole game(engine);
             game.exec(line + "\r\n");
             EXPECT_EQ(game.complaints(), std::vector<std::string> {});
-            EXPECT_EQ(game.executed(), engine == Engine::Release1999 && c.executed1999 ? *c.executed1999 : c.executed);
+            EXPECT_EQ(game.executed(),
+                engine == Engine::Release1999 && c.executed1999 ? *c.executed1999 : c.executed);
             if (c.value && c.value->first.starts_with("alias "))
                 EXPECT_EQ(game.alias(c.value->first.substr(6)), c.value->second);
             else if (c.value)

@@ -133,8 +133,9 @@ TEST(KeyBindingInTheGame, EveryMovementOnEveryKeyRunsWhatWasMeant)
                 continue;
             for (std::size_t i = 0; i < kMovementCount; ++i) {
                 for (const bool off : { false, true }) {
-                    SCOPED_TRACE(testing::Message() << engineName(engine) << ", key '" << k.key << "', othrkey '"
-                                                    << k.othrkey << "', " << kMeant[i].item << (off ? ", off" : ""));
+                    SCOPED_TRACE(testing::Message()
+                        << engineName(engine) << ", key '" << k.key << "', othrkey '" << k.othrkey << "', "
+                        << kMeant[i].item << (off ? ", off" : ""));
                     ASSERT_EQ(kMovements[i].item, kMeant[i].item);
                     const CommitResult result = commitPress({}, { off, k.key, k.othrkey, int(i) });
                     ASSERT_TRUE(result.append);
@@ -145,9 +146,12 @@ TEST(KeyBindingInTheGame, EveryMovementOnEveryKeyRunsWhatWasMeant)
                     // A held action is on until the key is let go, which
                     // runs its "-" pair and nothing else.
                     const bool holds = command[0][0] == '+';
-                    EXPECT_EQ(game.held(), holds ? std::set<std::string> { command[0].substr(1) } : std::set<std::string> {});
+                    EXPECT_EQ(game.held(),
+                        holds ? std::set<std::string> { command[0].substr(1) } : std::set<std::string> {});
                     const std::vector<Tokens> released = game.release(k.pressed);
-                    EXPECT_EQ(released, holds ? std::vector<Tokens> { { '-' + command[0].substr(1) } } : std::vector<Tokens> {});
+                    EXPECT_EQ(released,
+                        holds ? std::vector<Tokens> { { '-' + command[0].substr(1) } }
+                              : std::vector<Tokens> {});
                     EXPECT_EQ(game.held(), std::set<std::string> {});
                     EXPECT_EQ(game.complaints(), std::vector<std::string> {}) << *result.append;
                     EXPECT_EQ(game.executed(), std::vector<Tokens> {}) << *result.append;
@@ -180,7 +184,8 @@ std::string sequenceOf(const Key& k, const std::vector<std::pair<int, bool>>& wo
 
 // Pressing the key runs every word in order; releasing it lets go of every
 // action the press left held and runs nothing else, in both engines.
-void expectSequenceInTheGame(const Key& k, const std::vector<std::pair<int, bool>>& words, const std::string& line)
+void expectSequenceInTheGame(
+    const Key& k, const std::vector<std::pair<int, bool>>& words, const std::string& line)
 {
     std::vector<Tokens> pressed;
     std::vector<Tokens> releases;
@@ -289,8 +294,8 @@ TEST(GameConsole, ReadsBindingsAsTheGameDoes)
         { "alias +vk_j \"+jump;+attack\"; alias -vk_j \"-jump;-attack\"; BIND j +vk_j", "j",
             { { "+jump" }, { "+attack" } }, { { "-jump" }, { "-attack" } }, {}, {} },
         // Aliases are found without case, defined with it.
-        { "alias +VK_J \"+jump\"; alias -vk_j \"-jump\"; BIND j +vk_j", "j", { { "+jump" } }, { { "-jump" } }, {},
-            {} },
+        { "alias +VK_J \"+jump\"; alias -vk_j \"-jump\"; BIND j +vk_j", "j", { { "+jump" } }, { { "-jump" } },
+            {}, {} },
         { "alias +vk_j \"+jump\"; BIND j +vk_j", "j", { { "+jump" } }, {}, { "jump" },
             { "Unknown command \"-vk_j\"" } },
         { "BIND ESCAPE +attack", "ESCAPE", {}, {}, {}, {} },
@@ -299,8 +304,10 @@ TEST(GameConsole, ReadsBindingsAsTheGameDoes)
         { "BIND  +forward", "w", {}, {}, {}, { "\"+forward\" isn't a valid key" } },
         { "BIND w impulse 1", "w", {}, {}, {}, { "bind <key> [command] : attach a command to a key" } },
         { "BIND a b +forward", "a", {}, {}, {}, { "bind <key> [command] : attach a command to a key" } },
-        { "BIND w +backward", "w", {}, {}, {}, { "Unknown command \"+backward\"", "Unknown command \"-backward\"" } },
-        { "BIND w +impulse1", "w", {}, {}, {}, { "Unknown command \"+impulse1\"", "Unknown command \"-impulse1\"" } },
+        { "BIND w +backward", "w", {}, {}, {},
+            { "Unknown command \"+backward\"", "Unknown command \"-backward\"" } },
+        { "BIND w +impulse1", "w", {}, {}, {},
+            { "Unknown command \"+impulse1\"", "Unknown command \"-impulse1\"" } },
         { "mouse1 +attack", "MOUSE1", {}, {}, {}, { "Unknown command \"mouse1\"" } },
         { "BIND SEMICOLON \"+jump;\"", ";", { { "+jump" } }, { { "-jump" } }, {},
             { "Unknown command \"59\"", "Unknown command \"59\"" } },

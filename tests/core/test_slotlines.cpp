@@ -133,9 +133,9 @@ TEST(ValueLine, OverlongHeadKeepsBothQuotes)
 // as an apostrophe), and nothing else runs.
 TEST(ValueLine, TheGameSetsTheValueAsTyped)
 {
-    const std::string values[] = { "Ann", "Big Ann", "My Server", "1 2", " lead", "tab\tin", "Zo\xeb",
-        "Ann;quit", "a//b", "a:b", "it's", "(x)", "{x}", "say \"hi\";quit", "\"Ann", "a\"b", "400", "0.93",
-        "/*x", "/* a */" };
+    const std::string values[]
+        = { "Ann", "Big Ann", "My Server", "1 2", " lead", "tab\tin", "Zo\xeb", "Ann;quit", "a//b", "a:b",
+              "it's", "(x)", "{x}", "say \"hi\";quit", "\"Ann", "a\"b", "400", "0.93", "/*x", "/* a */" };
     struct Field
     {
         const char* variable;
@@ -147,18 +147,18 @@ TEST(ValueLine, TheGameSetsTheValueAsTyped)
     };
     for (const Field& field : fields) {
         for (const std::string& value : values) {
-          for (const Engine engine : { Engine::Release1999, Engine::Current }) {
-            const std::string line = field.line(value);
-            SCOPED_TRACE(line);
-            GameConsole game(engine);
-            game.exec(line + "\r\n");
-            std::string expected = value;
-            if (line.back() == '"')
-                std::replace(expected.begin(), expected.end(), '"', '\'');
-            EXPECT_EQ(game.value(field.variable), expected);
-            EXPECT_TRUE(game.executed().empty());
-            EXPECT_TRUE(game.complaints().empty());
-          }
+            for (const Engine engine : { Engine::Release1999, Engine::Current }) {
+                const std::string line = field.line(value);
+                SCOPED_TRACE(line);
+                GameConsole game(engine);
+                game.exec(line + "\r\n");
+                std::string expected = value;
+                if (line.back() == '"')
+                    std::replace(expected.begin(), expected.end(), '"', '\'');
+                EXPECT_EQ(game.value(field.variable), expected);
+                EXPECT_TRUE(game.executed().empty());
+                EXPECT_TRUE(game.complaints().empty());
+            }
         }
     }
     // An empty value sets nothing.

@@ -54,9 +54,8 @@ void check(bool condition, const char* what, const std::string& line)
 // Texts the page meets often, so that short inputs reach the rules' branches.
 std::string keyText(Input& in)
 {
-    static const char* const common[]
-        = { "", "w", ";", " ", "\"", "mouse1", "mouse2", "Mouse1", "a;b", "k\"", "K_SHIFT", "escape", "kp_5", "/",
-              "\x7f", "F1" };
+    static const char* const common[] = { "", "w", ";", " ", "\"", "mouse1", "mouse2", "Mouse1", "a;b", "k\"",
+        "K_SHIFT", "escape", "kp_5", "/", "\x7f", "F1" };
     const std::uint8_t choice = in.byte();
     if (choice < 160)
         return common[choice % std::size(common)];
@@ -85,8 +84,8 @@ void checkInTheGame(const std::string& line)
         velkard::test::GameConsole game(engine);
         game.exec(line + "\r\n");
         // A key name current engines added is one the 1999 release refuses.
-        if (engine == velkard::test::Engine::Release1999 && game.bindings().empty() && game.complaints().size() == 1
-            && game.complaints()[0].ends_with("isn't a valid key"))
+        if (engine == velkard::test::Engine::Release1999 && game.bindings().empty()
+            && game.complaints().size() == 1 && game.complaints()[0].ends_with("isn't a valid key"))
             continue;
         check(game.complaints().empty(), "line refused", line);
         check(game.executed().empty(), "line runs a command of its own", line);

@@ -23,8 +23,7 @@ using Tokens = std::vector<std::string>;
 
 // The two engines whose reading differs: the 1999 source release, and a
 // current engine built from its public source.
-enum class Engine
-{
+enum class Engine {
     Release1999,
     Current,
 };

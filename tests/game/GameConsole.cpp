@@ -54,20 +54,20 @@ const std::vector<KeyName>& keyNames()
             { "DOWNARROW", 129, false }, { "LEFTARROW", 130, false }, { "RIGHTARROW", 131, false },
             { "ALT", 132, false }, { "CTRL", 133, false }, { "SHIFT", 134, false }, { "INS", 147, false },
             { "DEL", 148, false }, { "PGDN", 149, false }, { "PGUP", 150, false }, { "HOME", 151, false },
-            { "END", 152, false }, { "MOUSE1", 200, false }, { "MOUSE2", 201, false }, { "MOUSE3", 202, false },
-            { "JOY1", 203, false }, { "JOY2", 204, false }, { "JOY3", 205, false }, { "JOY4", 206, false },
-            { "MWHEELUP", 239, false }, { "MWHEELDOWN", 240, false }, { "PAUSE", 255, false },
-            { "SEMICOLON", ';', false }, { "KP_SLASH", 154, true }, { "KP_STAR", 155, true },
-            { "KP_MINUS", 156, true }, { "KP_HOME", 157, true }, { "KP_UPARROW", 158, true },
-            { "KP_PGUP", 159, true }, { "KP_PLUS", 160, true }, { "KP_LEFTARROW", 161, true },
-            { "KP_5", 162, true }, { "KP_RIGHTARROW", 163, true }, { "KP_END", 164, true },
-            { "KP_DOWNARROW", 165, true }, { "KP_PGDN", 166, true }, { "KP_ENTER", 167, true },
-            { "KP_INS", 168, true }, { "KP_DEL", 169, true }, { "COMMAND", 170, true }, { "MOUSE4", 241, true },
-            { "MOUSE5", 242, true }, { "LTHUMB", 243, true }, { "RTHUMB", 244, true },
-            { "LSHOULDER", 245, true }, { "RSHOULDER", 246, true }, { "ABUTTON", 247, true },
-            { "BBUTTON", 248, true }, { "XBUTTON", 249, true }, { "YBUTTON", 250, true },
-            { "LTRIGGER", 251, true }, { "RTRIGGER", 252, true }, { "BACKQUOTE", '`', true },
-            { "TILDE", '~', true } };
+            { "END", 152, false }, { "MOUSE1", 200, false }, { "MOUSE2", 201, false },
+            { "MOUSE3", 202, false }, { "JOY1", 203, false }, { "JOY2", 204, false }, { "JOY3", 205, false },
+            { "JOY4", 206, false }, { "MWHEELUP", 239, false }, { "MWHEELDOWN", 240, false },
+            { "PAUSE", 255, false }, { "SEMICOLON", ';', false }, { "KP_SLASH", 154, true },
+            { "KP_STAR", 155, true }, { "KP_MINUS", 156, true }, { "KP_HOME", 157, true },
+            { "KP_UPARROW", 158, true }, { "KP_PGUP", 159, true }, { "KP_PLUS", 160, true },
+            { "KP_LEFTARROW", 161, true }, { "KP_5", 162, true }, { "KP_RIGHTARROW", 163, true },
+            { "KP_END", 164, true }, { "KP_DOWNARROW", 165, true }, { "KP_PGDN", 166, true },
+            { "KP_ENTER", 167, true }, { "KP_INS", 168, true }, { "KP_DEL", 169, true },
+            { "COMMAND", 170, true }, { "MOUSE4", 241, true }, { "MOUSE5", 242, true },
+            { "LTHUMB", 243, true }, { "RTHUMB", 244, true }, { "LSHOULDER", 245, true },
+            { "RSHOULDER", 246, true }, { "ABUTTON", 247, true }, { "BBUTTON", 248, true },
+            { "XBUTTON", 249, true }, { "YBUTTON", 250, true }, { "LTRIGGER", 251, true },
+            { "RTRIGGER", 252, true }, { "BACKQUOTE", '`', true }, { "TILDE", '~', true } };
         static const std::vector<std::string> numbered = [] {
             std::vector<std::string> s;
             for (int i = 1; i <= 12; ++i)
@@ -113,15 +113,15 @@ constexpr auto kCommands1999 = std::to_array<std::string_view>({ "sbinfo", "vid_
 
 // The console variables of both, by their exact names, and those only the
 // 1999 release has.
-constexpr auto kVariables = std::to_array<std::string_view>({ "cl_anglespeedkey", "cl_backspeed", "cl_bob",
-    "cl_bobcycle", "cl_bobup", "cl_forwardspeed", "cl_movespeedkey", "cl_nolerp", "cl_pitchspeed",
-    "cl_rollangle", "cl_rollspeed", "cl_sidespeed", "cl_upspeed", "cl_yawspeed", "host_framerate",
-    "net_messagetimeout", "scr_conspeed", "scr_ofsx", "scr_ofsy", "scr_ofsz", "sv_accelerate", "sv_aim",
-    "sv_friction", "sv_gravity", "sv_idealpitchscale", "sv_maxspeed", "sv_nostep", "sv_stopspeed",
-    "sys_nostdout", "sys_ticrate", "v_kickpitch", "v_kickroll", "v_kicktime", "vid_mode", "vid_wait",
-    "hostname", "fov", "fraglimit", "sensitivity", "timelimit", "teamplay", "pausable", "lookspring",
-    "viewsize", "nosound", "temp1", "host_speeds", "r_clearcolor", "r_drawentities", "r_drawflat",
-    "r_fullbright", "r_speeds" });
+constexpr auto kVariables
+    = std::to_array<std::string_view>({ "cl_anglespeedkey", "cl_backspeed", "cl_bob", "cl_bobcycle",
+        "cl_bobup", "cl_forwardspeed", "cl_movespeedkey", "cl_nolerp", "cl_pitchspeed", "cl_rollangle",
+        "cl_rollspeed", "cl_sidespeed", "cl_upspeed", "cl_yawspeed", "host_framerate", "net_messagetimeout",
+        "scr_conspeed", "scr_ofsx", "scr_ofsy", "scr_ofsz", "sv_accelerate", "sv_aim", "sv_friction",
+        "sv_gravity", "sv_idealpitchscale", "sv_maxspeed", "sv_nostep", "sv_stopspeed", "sys_nostdout",
+        "sys_ticrate", "v_kickpitch", "v_kickroll", "v_kicktime", "vid_mode", "vid_wait", "hostname", "fov",
+        "fraglimit", "sensitivity", "timelimit", "teamplay", "pausable", "lookspring", "viewsize", "nosound",
+        "temp1", "host_speeds", "r_clearcolor", "r_drawentities", "r_drawflat", "r_fullbright", "r_speeds" });
 constexpr auto kVariables1999
     = std::to_array<std::string_view>({ "r_draworder", "r_dspeeds", "r_graphheight", "r_timegraph" });
 
@@ -305,7 +305,8 @@ void GameConsole::run(std::string_view command, std::vector<Tokens>& ran, int de
             if (quoted && !said.empty())
                 said.pop_back();
         } else {
-            while (!said.empty() && (said.back() == '\r' || said.back() == '\n' || (said.back() == '"' && quoted))) {
+            while (!said.empty()
+                && (said.back() == '\r' || said.back() == '\n' || (said.back() == '"' && quoted))) {
                 if (said.back() == '"')
                     quoted = false;
                 said.pop_back();
@@ -325,7 +326,8 @@ void GameConsole::run(std::string_view command, std::vector<Tokens>& ran, int de
             ran.push_back(tokens);
         return;
     }
-    if ((name.starts_with('+') || name.starts_with('-')) && holds(kActions, std::string_view(name).substr(1))) {
+    if ((name.starts_with('+') || name.starts_with('-'))
+        && holds(kActions, std::string_view(name).substr(1))) {
         if (name[0] == '+')
             buttonDown(name.substr(1), tokens);
         else
@@ -354,7 +356,8 @@ void GameConsole::run(std::string_view command, std::vector<Tokens>& ran, int de
         runText(body, ran, depth + 1);
         return;
     }
-    if (holds(kVariables, tokens[0]) || (engine_ == Engine::Release1999 && holds(kVariables1999, tokens[0]))) {
+    if (holds(kVariables, tokens[0])
+        || (engine_ == Engine::Release1999 && holds(kVariables1999, tokens[0]))) {
         if (argc > 1)
             values_[tokens[0]] = tokens[1];
         return;

@@ -189,7 +189,8 @@ void KeyPageTest::sequenceThroughClicks()
     click("Ok");
     QCOMPARE(main_->temp.count(), 51);
     // Held actions make an alias pair, so that letting go of j ends the jump.
-    QCOMPARE(lastLine(), std::string("alias +vk_j \"+jump;-forward;quit\"; alias -vk_j \"-jump\"; BIND j +vk_j"));
+    QCOMPARE(
+        lastLine(), std::string("alias +vk_j \"+jump;-forward;quit\"; alias -vk_j \"-jump\"; BIND j +vk_j"));
     QCOMPARE(shown(), QStringLiteral("000"));
     QCOMPARE(w<QLabel>("sequence")->text(), QString());
 
@@ -237,7 +238,8 @@ void KeyPageTest::refusedKeyKeepsItsText_data()
     QTest::newRow("unknown name") << ""
                                   << "k_foo" << false << "The game knows no key named k_foo.";
     QTest::newRow("escape") << ""
-                            << "Escape" << true << "The game opens its menu on ESCAPE and never runs a binding of it.";
+                            << "Escape" << true
+                            << "The game opens its menu on ESCAPE and never runs a binding of it.";
 }
 
 void KeyPageTest::refusedKeyKeepsItsText()

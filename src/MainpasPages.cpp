@@ -78,6 +78,18 @@ void writeColourSlot(velkard::Document& document, QButtonGroup* shirt, QButtonGr
     }
 }
 
+// A key field's text for the binding rules. A character Windows-1252
+// cannot hold would become "?" and bind the "?" key: it goes to the rules
+// as a control character (SUB, the substitute) instead, which names no key
+// and is refused like any other.
+std::string keyText(const QString& text)
+{
+    std::string bytes = toCp1252(text);
+    if (fromCp1252(bytes) != text)
+        return std::string(1, '\x1a');
+    return bytes;
+}
+
 // The selected row of a single-selection list, -1 when none is selected.
 int selectedRow(const QListWidget* list)
 {
@@ -408,8 +420,8 @@ void Tmain::OkClick()
         Ui::KeyConfigurations& page = keys();
         rules::CommitInput input;
         input.off = page.off->isChecked();
-        input.key = toCp1252(page.key->text());
-        input.othrkey = toCp1252(page.othrkey->currentText());
+        input.key = keyText(page.key->text());
+        input.othrkey = keyText(page.othrkey->currentText());
         input.movement = selectedRow(page.mvmnt);
         page.off->setChecked(false);
 

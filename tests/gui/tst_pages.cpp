@@ -27,6 +27,7 @@ private slots:
 
     void keystrokesRewriteTheirSlot_data();
     void keystrokesRewriteTheirSlot();
+    void nicknameStopsWhereTheGameDoes();
     void lineEndsInAFieldNeverSplitTheSlot();
     void colourClickRebuildsSlotFromBothGroups();
     void colourItemsShowMatchingSwatches();
@@ -98,6 +99,16 @@ void PagesTest::keystrokesRewriteTheirSlot()
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(QString::fromStdString(main_->temp.line(slot)), field + ' ');
     QCOMPARE(main_->temp.count(), 50);
+}
+
+// The game keeps 15 characters of a name; the host name has no such limit.
+void PagesTest::nicknameStopsWhereTheGameDoes()
+{
+    const QString typed = QStringLiteral("abcdefghijklmnopqrst");
+    QTest::keyClicks(child<QLineEdit>(main_, "name"), typed);
+    QTest::keyClicks(child<QLineEdit>(main_, "hostname"), typed);
+    QCOMPARE(main_->temp.line(47), "name " + typed.left(15).toStdString());
+    QCOMPARE(main_->temp.line(48), "hostname " + typed.toStdString());
 }
 
 void PagesTest::lineEndsInAFieldNeverSplitTheSlot()

@@ -133,9 +133,12 @@ TEST_P(DocumentSave, FailsWhereNoFileCanBeCreated)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "sub");
-    const std::string cases[] = { dir / "sub", dir / "missing/out.cfg", dir / "sub/", "" };
+    // A name longer than the system takes is refused before anything is
+    // written, as a name it cannot hold.
+    const std::string cases[]
+        = { dir / "sub", dir / "missing/out.cfg", dir / "sub/", "", dir / std::string(256, 'n') };
     for (const auto& name : cases) {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name.size());
         expectErrorText([&] { original().save(name); }, "Cannot create file " + name);
         EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
         EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));

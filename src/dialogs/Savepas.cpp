@@ -1,6 +1,7 @@
 #include "dialogs/Savepas.h"
 
 #include "Session.h"
+#include "document/FileForm.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -40,6 +41,10 @@ void Tsave::SaveClick()
                 session_.setSavedFileName(ui->fnam->text(), file->name);
                 saved = true;
             }
+        } catch (const velkard::OldTextKeptAside& e) {
+            // The file may be incomplete: the user is told where its old
+            // text is.
+            velkard::gui::showError(QString::fromUtf8(e.what()));
         } catch (const std::exception&) { }
         if (!saved)
             velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));

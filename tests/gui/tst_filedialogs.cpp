@@ -7,6 +7,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "document/Directory.h"
+#include "document/FileForm.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 
@@ -115,6 +116,7 @@ private slots:
     void failedSave_data();
     void failedSave();
     void saveIntoAFullFileSystem();
+    void saveThatCannotPutTheOldTextBackSaysWhereItIs();
 
     void openLoadsThePickedFile();
     void failedOpen_data();
@@ -129,6 +131,8 @@ private slots:
     void changingDirectoryResetsFnam();
     void directoryListShowsThePathAndSubdirectories();
     void eachDriveKeepsItsDirectory();
+    void removedDirectoryIsRefusedWithAMessage_data();
+    void removedDirectoryIsRefusedWithAMessage();
     void fileSavedWhileHiddenShowsAfterRefill();
     void eachDialogKeepsItsState();
 
@@ -377,6 +381,32 @@ void FileDialogsTest::saveIntoAFullFileSystem()
     QCOMPARE(readAll(full + QStringLiteral("/mine.cfg")), old);
     QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
     waitForCaption(QStringLiteral("Velkard - New File"));
+}
+
+void FileDialogsTest::saveThatCannotPutTheOldTextBackSaysWhereItIs()
+{
+    // A second hard link sends the save in place; the seam fails both the
+    // new text and the old one written back, as a failing disk would.
+    const QByteArray old = "the file that was there\r\n";
+    QVERIFY(writeFile(dirPath(QStringLiteral("mine.cfg")), old));
+    QVERIFY(::link(QFile::encodeName(dirPath(QStringLiteral("mine.cfg"))).constData(),
+                QFile::encodeName(dirPath(QStringLiteral("link.cfg"))).constData())
+        == 0);
+    velkard::failInPlaceStep(velkard::InPlaceStep::Restore);
+    saveAs(QStringLiteral("mine.cfg"));
+    velkard::failInPlaceStep(velkard::InPlaceStep::None);
+
+    const QStringList backups
+        = QDir(dirPath()).entryList({ QStringLiteral(".mine.cfg.*") }, QDir::Files | QDir::Hidden);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(readAll(dirPath(backups[0])), old);
+    QCOMPARE(boxes_.size(), 2);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(boxes_[0].text,
+        QStringLiteral("Error writing file %1; its old text is kept in %2.")
+            .arg(dirPath(QStringLiteral("mine.cfg")), dirPath(backups[0])));
+    QCOMPARE(boxes_[1].text, QStringLiteral("Save Unsuccesful"));
+    QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
 }
 
 void FileDialogsTest::openLoadsThePickedFile()
@@ -705,6 +735,31 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     drives->setCurrentIndex(0);
     emit drives->activated(0);
     QCOMPARE(label->text(), dirPath(QStringLiteral("sub")));
+}
+
+void FileDialogsTest::removedDirectoryIsRefusedWithAMessage_data()
+{
+    QTest::addColumn<bool>("entered"); // the directory is the one shown, else one listed
+    QTest::newRow("the directory shown") << true;
+    QTest::newRow("a directory listed") << false;
+}
+
+void FileDialogsTest::removedDirectoryIsRefusedWithAMessage()
+{
+    QFETCH(bool, entered);
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    if (entered)
+        enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    QVERIFY(QDir(dirPath()).rmdir(QStringLiteral("sub")));
+
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(
+        boxes_[0].text, QStringLiteral("Directory %1 no longer exists.").arg(dirPath(QStringLiteral("sub"))));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
+    QVERIFY(!texts(control<QListWidget>(app_->save, "DirectoryListBox1")).contains(QStringLiteral("sub")));
 }
 
 void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()

@@ -478,10 +478,15 @@ void FileDialogsTest::namesAsTheirBytes_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg");
-    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg");
-    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg");
-    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg";
+    QTest::addColumn<QString>("caption"); // the name in the caption
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg")
+                               << QStringLiteral("caf?.cfg");
+    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg")
+                               << QStringLiteral("two?lines.cfg");
+    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg")
+                                    << QStringLiteral("-rf.cfg");
+    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg"
+                               << QString(251, QLatin1Char('n')) + ".cfg";
 }
 
 // A directory and a file of the same odd name, the file inside the
@@ -490,6 +495,7 @@ void FileDialogsTest::namesAsTheirBytes()
 {
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
+    QFETCH(QString, caption);
     const QByteArray base = QFile::encodeName(dirPath());
     const QByteArray odd = base + '/' + name;
     const QByteArray file = odd + '/' + name;
@@ -509,7 +515,7 @@ void FileDialogsTest::namesAsTheirBytes()
     QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray("name Inside\r\n"));
-    waitForCaption(QStringLiteral("Velkard - ") + shown);
+    waitForCaption(QStringLiteral("Velkard - ") + caption);
 
     // What a name decoded for display and encoded back would give: if such
     // a directory exists, nothing may land there.

@@ -119,6 +119,7 @@ private slots:
     void saveThatCannotPutTheOldTextBackSaysWhereItIs();
 
     void openLoadsThePickedFile();
+    void firstSaveStartsAtTheFileOpened();
     void failedOpen_data();
     void failedOpen();
 
@@ -430,6 +431,26 @@ void FileDialogsTest::openLoadsThePickedFile()
     QVERIFY(app_->open->isHidden());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), text);
     waitForCaption(QStringLiteral("Velkard - saved.cfg"));
+}
+
+void FileDialogsTest::firstSaveStartsAtTheFileOpened()
+{
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeFile(dirPath(QStringLiteral("sub/mine.cfg")), "name Ann\r\n"));
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open, "Directory", QStringLiteral("sub"));
+    openAs(QStringLiteral("mine.cfg"));
+    QVERIFY(boxes_.isEmpty());
+
+    // Save as it then comes writes the file that is open.
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(saveName()->text(), QStringLiteral("mine.cfg"));
+    app_->main->temp.append("BIND x +back");
+    app_->save->showDialog();
+    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(
+        readAll(dirPath(QStringLiteral("sub/mine.cfg"))), QByteArray::fromStdString(app_->main->temp.text()));
 }
 
 void FileDialogsTest::failedOpen_data()

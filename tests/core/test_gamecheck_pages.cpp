@@ -2,6 +2,7 @@
 // sequences, the value fields, and the Execution Commands list.
 #include "check/GameCheck.h"
 #include "document/Document.h"
+#include "rules/ExecLines.h"
 #include "rules/KeyBinding.h"
 #include "rules/SlotLines.h"
 #include "rules/Tables.h"
@@ -69,7 +70,7 @@ TEST(PagesCheckClean, SingleBindings)
 }
 
 // The line a sequence of these movements on key j flushes to.
-std::string sequenceLine(const std::vector<int>& movements, bool off = false)
+std::string flushedSequence(const std::vector<int>& movements, bool off = false)
 {
     CommitInput input;
     input.key = "j";
@@ -98,16 +99,16 @@ TEST(PagesCheckClean, PlainSequences)
     for (std::size_t i = 0; i < kMovementCount; ++i)
         if (!kMovements[i].isSigned) {
             plain.push_back(static_cast<int>(i));
-            lines.push_back(sequenceLine({ static_cast<int>(i) }));
+            lines.push_back(flushedSequence({ static_cast<int>(i) }));
         }
-    lines.push_back(sequenceLine(plain));
+    lines.push_back(flushedSequence(plain));
     // Off writes "-" actions, which run on press only, as meant.
-    lines.push_back(sequenceLine({ movementIndex("Jump"), movementIndex("Attack") }, true));
+    lines.push_back(flushedSequence({ movementIndex("Jump"), movementIndex("Attack") }, true));
     expectClean(lines);
 }
 
-// A sequence that holds a "+" action is written as an alias pair; before
-// that form the line gives the findings it should.
+// A sequence that holds a "+" action is written as an alias pair, whose
+// release lets go of every action.
 TEST(PagesCheckClean, SequencesHoldingActions)
 {
     const std::vector<std::vector<int>> sequences = {
@@ -119,9 +120,7 @@ TEST(PagesCheckClean, SequencesHoldingActions)
     };
     std::vector<std::string> lines;
     for (const auto& sequence : sequences)
-        lines.push_back(sequenceLine(sequence));
-    if (!lines.front().starts_with("alias "))
-        GTEST_SKIP() << "sequences are still written as one bound text: " << lines.front();
+        lines.push_back(flushedSequence(sequence));
     expectClean(lines);
 }
 
@@ -179,16 +178,38 @@ TEST(PagesCheckClean, VariableFields)
         }
 }
 
-// Every item of the list, with no argument, a word, and two words, by a
-// current engine's rules (the list holds names the 1999 release lacks).
+// The list's items that a current engine's source does not register (some
+// only the 1999 release has: its DOS serial ports, the software renderer's
+// variables): the game answers them "Unknown command", and the check says so.
+const std::set<std::string> kNotInCurrentEngines = { "com1", "com2", "d_adrawflat", "decimate_sfx",
+    "decimate_sfx_speed", "decimate_sfx_width", "grabnextsnd", "killserver", "mouse1", "mouse2", "mouse3",
+    "net_speeds", "no", "numchannels", "progrestart", "r_aliasstats", "r_cshift", "r_dmabuf", "r_draworder",
+    "r_dspeeds", "r_edgecount", "r_graphheight", "r_showpolys", "r_showverts", "r_timegraph", "r_wave",
+    "rmsr", "savesnd", "sbinfo", "scr_showcachethrash", "sound", "vid_describemode", "yes" };
+
+// Every item of the list, with no argument, a word and two words (an alias
+// with a sequence), by a current engine's rules.
 TEST(PagesCheckClean, ExecutionCommands)
 {
-    if (commandLine("FOV", "110").starts_with("FOV"))
-        GTEST_SKIP() << "the list still writes its items in capitals: " << commandLine("FOV", "110");
     std::vector<std::string> lines;
-    for (const std::string_view item : kCommands)
-        for (const char* argument : { "", "1", "Big Ann" })
-            lines.push_back(commandLine(item, argument));
+    for (const Command& command : kCommands) {
+        std::vector<std::string> arguments = { "", "1", "Big Ann" };
+        if (command.arguments == Arguments::None)
+            arguments = { "" };
+        if (command.arguments == Arguments::AliasText)
+            arguments = { "go", "go +forward", "go +forward;+jump" };
+        for (const std::string& argument : arguments) {
+            const std::string line = commandLine(command, argument);
+            if (!kNotInCurrentEngines.count(std::string(command.name))) {
+                lines.push_back(line);
+                continue;
+            }
+            SCOPED_TRACE(line);
+            const auto found = checkText(line + "\r\n", Engine::current);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_EQ(found[0].text.find("unknown command \"" + std::string(command.name) + '"'), 0u);
+        }
+    }
     expectClean(lines, { Engine::current });
 }
 

@@ -103,13 +103,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
                     QStringLiteral("--engine is original or current, not '%1'.").arg(parser.value(engine)));
             line.engine = *named;
         }
-        // The arguments' own bytes, in their order.
-        qsizetype next = 0;
-        for (std::size_t i = 1; i < arguments.size() && next < files.size(); ++i)
-            if (QFile::decodeName(QByteArray::fromStdString(arguments[i])) == files[next]) {
-                line.checkFiles.push_back(arguments[i]);
-                ++next;
-            }
+        for (const QString& file : files)
+            line.checkFiles.push_back(file.toLatin1().toStdString());
         line.check = true;
         return line;
     }

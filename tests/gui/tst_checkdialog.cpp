@@ -80,31 +80,32 @@ void TestCheckDialog::cleanDocumentSaysNoProblems()
 void TestCheckDialog::listsTheFindingsOfTheEditedDocument()
 {
     const std::string path = dir_.filePath(QStringLiteral("edited.cfg")).toStdString();
-    std::ofstream(path, std::ios::binary) << "fov 90\r\nFOV 110\r\n";
+    std::ofstream(path, std::ios::binary) << "fov 90\r\nFOV 110\r\nname \"Zo\xEB the Destroyer\"\r\n";
     app_->session.loadDocument(path);
     Tcheck* window = check();
     auto* list = child<QTreeWidget>(window, "findings");
     QVERIFY(list->isVisible());
     QVERIFY(!child<QLabel>(window, "none")->isVisible());
-    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("2"));
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("error"));
     QVERIFY(list->topLevelItem(0)->text(2).contains(QStringLiteral("did you mean \"fov\"")));
-
-    // A new document, a nickname typed on the first page: checked again as
-    // it now stands, the name's byte shown as the character it is.
-    app_->main->NewClick();
-    auto* name = child<QLineEdit>(app_->main, "name");
-    name->clear();
-    QTest::keyClicks(name, QStringLiteral("Zo"));
-    name->insert(QStringLiteral("\u00EB")); // no key types it
-    QTest::keyClicks(name, QStringLiteral(" the Destroyer"));
-    window = check();
-    QList<QTreeWidgetItem*> rows = list->findItems(QStringLiteral("48"), Qt::MatchExactly, 0);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.front()->text(1), QStringLiteral("warning"));
-    QCOMPARE(rows.front()->text(2),
+    // The file's byte shown as the character it is.
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("3"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("warning"));
+    QCOMPARE(list->topLevelItem(1)->text(2),
         QStringLiteral("the game keeps 15 characters of a name: \"Zo\u00EB the Destroy\""));
+
+    // A new document is checked again as it now stands: the template's
+    // variables no current engine has are listed, the nickname typed is not.
+    app_->main->NewClick();
+    QTest::keyClicks(child<QLineEdit>(app_->main, "name"), QStringLiteral("Big Ann"));
+    window = check();
+    QCOMPARE(list->findItems(QStringLiteral("48"), Qt::MatchExactly, 0).size(), 0);
+    const QList<QTreeWidgetItem*> rows = list->findItems(QStringLiteral("9"), Qt::MatchExactly, 0);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(
+        rows.front()->text(2).section(u':', 0, 0), QStringLiteral("unknown command \"cl_pitchcenterspeed\""));
 }
 
 void TestCheckDialog::saveStaysOpenWhileItShows()

@@ -44,6 +44,13 @@ if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
       "$work/err" || fail "with DISPLAY='$display' it did not say a display is needed: $(cat "$work/err")"
     ! grep -q 'platform plugin' "$work/err" || fail "the toolkit's abort message was printed"
   done
+  # A relative FILE from a directory that has been removed.
+  mkdir "$work/gone"
+  status=0
+  (cd "$work/gone" && rmdir "$work/gone" && env -u DISPLAY -u WAYLAND_DISPLAY "$binary" x.cfg) \
+    >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 1 ] && grep -q '^velkard: cannot open x.cfg: the current directory has been removed$' "$work/err" \
+    || fail "a relative FILE in a removed directory: status $status, $(cat "$work/err")"
   rm -rf "$work"
   work=
 fi

@@ -127,6 +127,24 @@ std::string temporaryName(const std::string& base)
     return name;
 }
 
+SaveCallSeam& saveCallSeam()
+{
+    static SaveCallSeam seam;
+    return seam;
+}
+
+// Makes one of the save's system calls, unless a test fails it first.
+template <typename Call> int systemCall(SaveCall which, Call&& call)
+{
+    if (const SaveCallSeam& seam = saveCallSeam()) {
+        if (const int error = seam(which)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return call();
+}
+
 constexpr int kNameAttempts = 100;
 
 // Gives the nameless file open on fd a temporary name in the directory,
@@ -137,11 +155,15 @@ std::optional<std::string> linkNameless(int fd, int dirFd, const std::string& ba
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = temporaryName(base);
-        if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        const auto link = [&](int from, const char* path, int flags) {
+            return systemCall(
+                SaveCall::Link, [&] { return ::linkat(from, path, dirFd, name.c_str(), flags); });
+        };
+        if (link(AT_FDCWD, self.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return name;
         if (errno == EEXIST)
             continue;
-        if (::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0)
+        if (link(fd, "", AT_EMPTY_PATH) == 0)
             return name;
         if (errno != EEXIST)
             return std::nullopt;
@@ -155,8 +177,10 @@ int createNamed(int dirFd, const std::string& base, std::string& name, int acces
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         name = temporaryName(base);
-        const int fd = ::openat(
-            dirFd, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        const int fd = systemCall(SaveCall::OpenNamed, [&] {
+            return ::openat(
+                dirFd, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        });
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -180,12 +204,6 @@ bool writeAll(int fd, const std::string& bytes)
         left -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-bool& namedTemporaryForced()
-{
-    static bool forced = false;
-    return forced;
 }
 
 InPlaceStep& failingStep()
@@ -235,7 +253,8 @@ public:
     bool create(bool nameless, const std::string& fileName)
     {
         std::string name;
-        const int fd = nameless ? ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
+        const int fd = nameless ? systemCall(SaveCall::OpenNameless,
+                           [&] { return ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); })
                                 : createNamed(dirFd_, base_, name);
         if (fd < 0) {
             if (nameless)
@@ -252,7 +271,8 @@ public:
     // The mode, then the text, flushed to disk.
     bool write(mode_t mode, const std::string& bytes)
     {
-        return ::fchmod(fd(), mode) == 0 && writeAll(fd(), bytes) && ::fsync(fd()) == 0;
+        return ::fchmod(fd(), mode) == 0 && writeAll(fd(), bytes)
+            && systemCall(SaveCall::SyncFile, [&] { return ::fsync(fd()); }) == 0;
     }
 
     // Renames the file over base. A nameless file gets its name just
@@ -269,7 +289,9 @@ public:
                 return false;
             name_.adopt(std::move(*linked));
         }
-        if (::renameat(dirFd_, name_.name().c_str(), dirFd_, base_.c_str()) != 0)
+        if (systemCall(SaveCall::Rename,
+                [&] { return ::renameat(dirFd_, name_.name().c_str(), dirFd_, base_.c_str()); })
+            != 0)
             throw Error("Error writing file " + fileName);
         name_.release();
         return true;
@@ -390,9 +412,9 @@ void Document::load(const std::string& fileName)
     loadBytes(readFileBytes(fileName, kMaxTextSize + 1));
 }
 
-void forceNamedTemporary(bool force)
+void setSaveCallSeam(SaveCallSeam seam)
 {
-    namedTemporaryForced() = force;
+    saveCallSeam() = std::move(seam);
 }
 
 void Document::save(const std::string& fileName) const
@@ -444,8 +466,6 @@ void Document::save(const std::string& fileName) const
         return;
     }
     for (const bool nameless : { true, false }) {
-        if (nameless && namedTemporaryForced())
-            continue;
         Replacement file(dir.get(), base);
         if (!file.create(nameless, fileName))
             continue;
@@ -464,7 +484,7 @@ void Document::save(const std::string& fileName) const
         // The new name is flushed too, so that a power cut cannot bring the
         // old file back. A file system that cannot flush a directory says
         // EINVAL.
-        if (::fsync(dir.get()) != 0 && errno != EINVAL)
+        if (systemCall(SaveCall::SyncDirectory, [&] { return ::fsync(dir.get()); }) != 0 && errno != EINVAL)
             throw writeError();
         return;
     }

@@ -3,15 +3,24 @@
 
 #include "document/Document.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
 namespace velkard {
 
-// A save writes its new text to a nameless file (O_TMPFILE) where the file
-// system has them, and to a named temporary file where it has not. Forcing
-// the named one lets a test check that path on any file system.
-void forceNamedTemporary(bool force);
+// The system calls of a save that replaces its file, in the order a save
+// makes them: the new text goes to a nameless file (O_TMPFILE) where the
+// file system has them, flushed, linked to a temporary name and renamed
+// over the target, then the directory is flushed. Where the nameless file
+// cannot be made or linked, a named temporary file takes its place.
+enum class SaveCall { OpenNameless, Link, OpenNamed, SyncFile, Rename, SyncDirectory };
+
+// Called before each of those calls, so that a test can watch them and make
+// one fail as the system would: a non-zero result is the errno the call
+// fails with, without being made. An empty function makes every call.
+using SaveCallSeam = std::function<int(SaveCall)>;
+void setSaveCallSeam(SaveCallSeam seam);
 
 // How a save writes over an existing file. Normally a new file is renamed
 // over it, so the old text stays whole until the new one is on disk. Where

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,14 +82,26 @@ inline void expectErrorText(const std::function<void()>& action, const std::stri
     }
 }
 
+// Makes the nameless temporary file fail as on a file system without
+// them, so that a save falls back to a named one.
+inline void withoutNamelessFiles(bool without)
+{
+    if (!without) {
+        velkard::setSaveCallSeam({});
+        return;
+    }
+    velkard::setSaveCallSeam(
+        [](velkard::SaveCall call) { return call == velkard::SaveCall::OpenNameless ? EOPNOTSUPP : 0; });
+}
+
 // A save test that runs twice: with the nameless temporary file a save
 // makes where the file system has them, and with the named one that takes
 // its place elsewhere.
 class EachSaveMethod : public ::testing::TestWithParam<bool>
 {
 protected:
-    void SetUp() override { velkard::forceNamedTemporary(GetParam()); }
-    void TearDown() override { velkard::forceNamedTemporary(false); }
+    void SetUp() override { withoutNamelessFiles(GetParam()); }
+    void TearDown() override { withoutNamelessFiles(false); }
 };
 
 inline std::string saveMethodName(const ::testing::TestParamInfo<bool>& info)

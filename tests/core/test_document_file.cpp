@@ -256,9 +256,9 @@ TEST(DocumentFile, SaveWritesBeforeTheFileHasAName)
     EXPECT_EQ(readFile(dir / "mine.cfg"), original().text());
 
     // The stand-in for file systems without nameless files writes to a name.
-    velkard::forceNamedTemporary(true);
+    filetest::withoutNamelessFiles(true);
     EXPECT_GT(namedWritesDuring(dir.path().string(), [&] { original().save(dir / "mine.cfg"); }), 0);
-    velkard::forceNamedTemporary(false);
+    filetest::withoutNamelessFiles(false);
     EXPECT_EQ(dir.names(), std::vector<std::string> { "mine.cfg" });
 }
 

@@ -1,5 +1,6 @@
-// Save under faults: a full disk, a read-only file system, and a saving
-// process killed at random moments. The old file must survive each intact.
+// Save under faults: each system call of the save failing, a full disk, a
+// read-only file system, and a saving process killed at random moments.
+// The old file must survive each intact.
 #include "FileTestSupport.h"
 #include "document/Document.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/mount.h>
@@ -28,6 +30,7 @@ namespace {
 using filetest::namesIn;
 using SaveFaults = filetest::EachSaveMethod;
 using filetest::readFile;
+using velkard::SaveCall;
 
 Document documentOf(std::size_t lines, char fill)
 {
@@ -35,6 +38,78 @@ Document documentOf(std::size_t lines, char fill)
     for (std::size_t i = 0; i < lines; ++i)
         doc.append(std::string(100, fill) + std::to_string(i));
     return doc;
+}
+
+// Each call the seam sees, failing those a case names with their errno.
+class FailingCalls
+{
+public:
+    explicit FailingCalls(std::map<SaveCall, int> failing)
+    {
+        velkard::setSaveCallSeam([this, failing = std::move(failing)](SaveCall call) {
+            calls_.push_back(call);
+            const auto it = failing.find(call);
+            return it == failing.end() ? 0 : it->second;
+        });
+    }
+    ~FailingCalls() { velkard::setSaveCallSeam({}); }
+    const std::vector<SaveCall>& calls() const { return calls_; }
+
+private:
+    std::vector<SaveCall> calls_;
+};
+
+TEST(SaveCalls, EachFailureKeepsTheOldFileOrFallsBack)
+{
+    using enum SaveCall;
+    struct Case
+    {
+        const char* what;
+        std::map<SaveCall, int> failing;
+        std::vector<SaveCall> calls;
+        const char* error; // empty: the save succeeds
+        bool newText; // what the file holds afterwards
+    };
+    const Case cases[] = {
+        // The file is flushed before the rename, the directory after it.
+        { "nothing fails", {}, { OpenNameless, SyncFile, Link, Rename, SyncDirectory }, "", true },
+        { "no nameless files here", { { OpenNameless, EOPNOTSUPP } },
+            { OpenNameless, OpenNamed, SyncFile, Rename, SyncDirectory }, "", true },
+        // Through /proc, then by the descriptor itself; then a named file.
+        { "the nameless file cannot be linked", { { Link, EPERM } },
+            { OpenNameless, SyncFile, Link, Link, OpenNamed, SyncFile, Rename, SyncDirectory }, "", true },
+        { "no temporary file at all", { { OpenNameless, EOPNOTSUPP }, { OpenNamed, EROFS } },
+            { OpenNameless, OpenNamed }, "Cannot create file ", false },
+        { "the file cannot be flushed", { { SyncFile, EIO } }, { OpenNameless, SyncFile },
+            "Error writing file ", false },
+        { "the named file cannot be flushed", { { OpenNameless, EOPNOTSUPP }, { SyncFile, EIO } },
+            { OpenNameless, OpenNamed, SyncFile }, "Error writing file ", false },
+        { "the rename fails", { { Rename, EIO } }, { OpenNameless, SyncFile, Link, Rename },
+            "Error writing file ", false },
+        { "the named file's rename fails", { { OpenNameless, EOPNOTSUPP }, { Rename, EIO } },
+            { OpenNameless, OpenNamed, SyncFile, Rename }, "Error writing file ", false },
+        // Renamed already: the new text stands, but it may not be on disk.
+        { "the directory cannot be flushed", { { SyncDirectory, EIO } },
+            { OpenNameless, SyncFile, Link, Rename, SyncDirectory }, "Error writing file ", true },
+        { "the directory cannot be flushed on this file system", { { SyncDirectory, EINVAL } },
+            { OpenNameless, SyncFile, Link, Rename, SyncDirectory }, "", true },
+    };
+    const Document old = documentOf(3, 'o');
+    const Document fresh = documentOf(5, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        filetest::TempDir dir;
+        const std::string target = dir / "game.cfg";
+        old.save(target);
+        FailingCalls seam(c.failing);
+        if (*c.error)
+            filetest::expectErrorText([&] { fresh.save(target); }, c.error + target);
+        else
+            EXPECT_NO_THROW(fresh.save(target));
+        EXPECT_EQ(seam.calls(), c.calls);
+        EXPECT_EQ(readFile(target), (c.newText ? fresh : old).text());
+        EXPECT_EQ(dir.names(), std::vector<std::string> { "game.cfg" });
+    }
 }
 
 // A small tmpfs of its own, so a test can fill it or make it read-only.

@@ -432,8 +432,7 @@ void Tmain::OkClick()
             temp.append(*result.append);
         keyPage_ = std::move(result.state);
         showKeyPage();
-        if (result.keyEmptied)
-            page.key->clear();
+        page.key->clear();
     });
 }
 

@@ -186,7 +186,6 @@ CommitResult commitPress(const KeyPageState& state, const CommitInput& input)
         result.append = "BIND " + keyName(input) + ' ' + boundText(*movement, sign);
     }
 
-    result.keyEmptied = true;
     return result;
 }
 

@@ -33,12 +33,12 @@ struct CommitInput
 };
 
 // What one Commit press changes. off is unchecked on every press, before
-// anything else happens, and is not repeated here.
+// anything else happens, and key is emptied after every press that is not
+// refused; neither is repeated here.
 struct CommitResult
 {
     std::optional<std::string> append; // line to append to the document
     KeyPageState state; // the page's state afterwards
-    bool keyEmptied = true; // key is emptied
 };
 
 // One Commit press. Throws velkard::Error ("Sequence is full", "This key

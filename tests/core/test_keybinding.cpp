@@ -65,8 +65,7 @@ struct Page
         if (result.append)
             lines.push_back(*result.append);
         state = result.state;
-        if (result.keyEmptied)
-            key.clear();
+        key.clear();
     }
 };
 
@@ -137,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
         Scenario { "capital letter in lower case", { commit("W", 0, false, "mouse1"), commit("Z", 27) },
             { "BIND w +forward", "BIND z quit" }, single },
         Scenario { "no selection", { commit("w", -1, true) }, {}, single },
-        Scenario { "index past the table", { commit("w", 34), commit("w", -7) }, {}, single },
+        Scenario {
+            "index past the table", { commit("w", int(kMovementCount)), commit("w", -7) }, {}, single },
         Scenario { "semicolon key named", { commit(";", 0), commit("", 11, false, ";") },
             { "BIND SEMICOLON +forward", "BIND SEMICOLON +jump" }, single },
         Scenario { "blank key named", { commit(" ", 11), commit("", 27, false, " ") },
@@ -393,7 +393,6 @@ TEST(KeyBinding, NoSelectionReadsNoKey)
 {
     const CommitResult result = commitPress({}, { true, "\"", ";x", -1 });
     EXPECT_FALSE(result.append);
-    EXPECT_TRUE(result.keyEmptied);
 }
 
 } // namespace

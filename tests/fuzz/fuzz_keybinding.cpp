@@ -128,7 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     check(line.size() <= velkard::kMaxLineLength, "line longer than 255", line);
                     checkInTheGame(line);
                 }
-                check(result.keyEmptied, "key kept after an accepted press", input.key);
                 state = result.state;
             } catch (const velkard::Error&) {
                 // Refused: the page keeps its state.

@@ -9,6 +9,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "rules/Tables.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -321,7 +322,7 @@ void MainWindowTest::pagesAreBuiltOnFirstChoiceOfTheirTab()
     QCOMPARE(main_->findChildren<QRadioButton*>().size(), 26);
     QCOMPARE(main_->findChildren<QButtonGroup*>().size(), 2);
     QCOMPARE(child<QListWidget>(main_, "variable")->count(), 47);
-    QCOMPARE(child<QListWidget>(main_, "mvmnt")->count(), 34);
+    QCOMPARE(child<QListWidget>(main_, "mvmnt")->count(), int(velkard::rules::kMovementCount));
 }
 
 void MainWindowTest::pagesBuiltAfterResetsShowThem()
@@ -402,7 +403,8 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QStringList entries;
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "Check for the game", "-", "Exit", "-", "About..." }));
+    QCOMPARE(
+        entries, QStringList({ "Save", "Open", "New", "Check for the game", "-", "Exit", "-", "About..." }));
 
     auto* name = child<QLineEdit>(main_, "name");
     QTest::mouseClick(name, Qt::RightButton);

@@ -133,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
         Scenario { "last movement", { commit("g", 33) }, { "BIND g god" }, single },
         Scenario {
             "key wins over othrkey", { commit("w", 0, false, "mouse1") }, { "BIND w +forward" }, single },
-        Scenario { "capital letter in lower case", { commit("W", 0, false, "mouse1"), commit("Z", 27) },
-            { "BIND w +forward", "BIND z quit" }, single },
+        Scenario { "capital letter in lower case",
+            { commit("W", 0, false, "mouse1"), commit("Z", 27), commit("A", 0) },
+            { "BIND w +forward", "BIND z quit", "BIND a +forward" }, single },
         Scenario { "no selection", { commit("w", -1, true) }, {}, single },
         Scenario {
             "index past the table", { commit("w", int(kMovementCount)), commit("w", -7) }, {}, single },

@@ -14,7 +14,25 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+// Writes a file by its path's own bytes, for names that are not UTF-8.
+bool writeBytes(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+} // namespace
 
 class CommandLineTest : public QObject
 {
@@ -52,12 +70,18 @@ void CommandLineTest::initTestCase()
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.write("name Bob\r\n");
     other.close();
+    // Two names that are not UTF-8 and both decode to "\uFFFD.cfg".
+    for (const auto& [name, text] :
+        { std::pair { "games/\xff.cfg", "name Odd\r\n" }, { "games/\xfe.cfg", "name Decoy\r\n" } })
+        QVERIFY(writeBytes(QFile::encodeName(work_->filePath(QString())) + '/' + name, text));
     QVERIFY(QDir::setCurrent(work_->path()));
 }
 
 void CommandLineTest::cleanupTestCase()
 {
     QDir::setCurrent(startDir_);
+    // By bytes: QDir cannot remove names that are not UTF-8.
+    std::filesystem::remove_all(QFile::encodeName(work_->path()).toStdString());
 }
 
 void CommandLineTest::reads_data()
@@ -137,43 +161,69 @@ void CommandLineTest::removedCurrentDirectoryIsAnError()
 
 void CommandLineTest::fileOpensAsIfPickedInOpenDialog_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<std::vector<std::string>>("arguments");
     QTest::addColumn<QString>("directory"); // below the working directory
+    QTest::addColumn<QByteArray>("name"); // the file's, as bytes
+    QTest::addColumn<QString>("shown"); // in the file-name fields
+    QTest::addColumn<QString>("caption");
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("a plain path") << "games/./mine.cfg"
-                                  << "games" << QByteArray("name Ann\r\nBIND w +forward\r\n");
+    QTest::newRow("a plain path") << std::vector<std::string> { "velkard", "games/./mine.cfg" } << "games"
+                                  << QByteArray("mine.cfg") << "mine.cfg"
+                                  << "Velkard - mine.cfg" << QByteArray("name Ann\r\nBIND w +forward\r\n");
     // As the system takes it: to-sub leads to elsewhere/sub, whose ".." is
     // elsewhere.
-    QTest::newRow("\"..\" after a link") << "games/to-sub/../mine.cfg"
-                                         << "elsewhere" << QByteArray("name Bob\r\n");
+    QTest::newRow("\"..\" after a link") << std::vector<std::string> { "velkard", "games/to-sub/../mine.cfg" }
+                                         << "elsewhere" << QByteArray("mine.cfg") << "mine.cfg"
+                                         << "Velkard - mine.cfg" << QByteArray("name Bob\r\n");
+    // The option's value decodes as the file does: the file opened, and
+    // opened again, is the one parsed as FILE.
+    QTest::newRow("not UTF-8, beside a value that reads alike")
+        << std::vector<std::string> { "velkard", "games/\xff.cfg", "-qwindowtitle", "games/\xfe.cfg" }
+        << "games" << QByteArray("\xff.cfg") << QStringLiteral("\uFFFD.cfg") << "Velkard - ?.cfg"
+        << QByteArray("name Odd\r\n");
 }
 
 void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
 {
-    QFETCH(QString, path);
+    QFETCH(std::vector<std::string>, arguments);
     QFETCH(QString, directory);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(QString, caption);
     QFETCH(QByteArray, text);
     velkard::test::DataDir data;
     velkard::test::MessageRecorder boxes;
+    const velkard::CommandLine line = velkard::readCommandLine(arguments);
+    QVERIFY(line.file);
     auto app = velkard::Application::create(data.path());
-    QVERIFY(app->openAtStart(path.toStdString()));
+    QVERIFY(app->openAtStart(*line.file));
     app->showWindows();
     QVERIFY(QTest::qWaitForWindowActive(app->main));
 
     QCOMPARE(QByteArray::fromStdString(app->main->temp.text()), text);
-    QCOMPARE(app->main->windowTitle(), QStringLiteral("Velkard - mine.cfg"));
+    QCOMPARE(app->main->windowTitle(), caption);
     QCOMPARE(velkard::test::child<QLabel>(app->open, "Label2")->text(), work_->filePath(directory));
-    QCOMPARE(velkard::test::child<QLineEdit>(app->open, "fnam")->text(), QStringLiteral("mine.cfg"));
+    QCOMPARE(velkard::test::child<QLineEdit>(app->open, "fnam")->text(), shown);
     // Save starts at the file open: pressing it writes that file.
     QCOMPARE(velkard::test::child<QLabel>(app->save, "dir")->text(), work_->filePath(directory));
-    QCOMPARE(velkard::test::child<QLineEdit>(app->save, "fnam")->text(), QStringLiteral("mine.cfg"));
+    QCOMPARE(velkard::test::child<QLineEdit>(app->save, "fnam")->text(), shown);
+    const QByteArray path = QFile::encodeName(work_->filePath(directory)) + '/' + name;
+
+    // Open, pressed as it comes, reads that file again.
+    const QByteArray again = text + "echo again\r\n";
+    QVERIFY(writeBytes(path, again));
+    app->open->showDialog();
+    QTest::mouseClick(velkard::test::child<QPushButton>(app->open, "Open"), Qt::LeftButton);
+    QCOMPARE(QByteArray::fromStdString(app->main->temp.text()), again);
+
     app->main->temp.append("BIND x +back");
     app->save->showDialog();
     QTest::mouseClick(velkard::test::child<QPushButton>(app->save, "Save"), Qt::LeftButton);
-    QFile saved(work_->filePath(directory + QStringLiteral("/mine.cfg")));
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray::fromStdString(app->main->temp.text()));
+    velkard::Document saved;
+    saved.load(path.toStdString());
+    QCOMPARE(saved.text(), app->main->temp.text());
     QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(writeBytes(path, text)); // as the next row finds it
 }
 
 void CommandLineTest::fileThatCannotBeOpenedLeavesTheTemplate_data()

@@ -134,7 +134,9 @@ private slots:
     void choosingAFileTypeSetsTheMask();
     void changingDirectoryResetsFnam();
     void directoryListShowsThePathAndSubdirectories();
+    void eachDriveKeepsItsDirectory_data();
     void eachDriveKeepsItsDirectory();
+    void pseudoFileSystemsAreNoDrives();
     void longVolumeNameIsCutInTheMiddle();
     void removedDirectoryIsRefusedWithAMessage_data();
     void removedDirectoryIsRefusedWithAMessage();
@@ -304,6 +306,12 @@ void FileDialogsTest::saveWritesTheDocumentAndNamesTheFile()
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     QCOMPARE(openName()->text(), QStringLiteral("mine.cfg"));
     waitForCaption(QStringLiteral("Velkard - mine.cfg"));
+
+    // The name typed over the saved one is the file Open reads.
+    QVERIFY(writeFile(dirPath(QStringLiteral("other.cfg")), "name Other\r\n"));
+    openAs(QStringLiteral("other.cfg"));
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(app_->main->temp.text(), std::string("name Other\r\n"));
 }
 
 void FileDialogsTest::saveReplacesAnExistingFileWithoutAsking()
@@ -621,11 +629,22 @@ void FileDialogsTest::fileListStartsWithConfigFiles()
     for (const char* name : { "b.cfg", "A.CFG", "notes.txt", "noext", ".hidden.cfg" })
         QVERIFY(writeFile(dirPath(QLatin1String(name)), "x"));
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("dir.cfg")));
+    // Listed without regard to case: a name and its capital side by side.
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("cases")));
+    for (const char* name : { "b.cfg", "B.cfg", "a.cfg", "A.cfg" })
+        QVERIFY(writeFile(dirPath(QStringLiteral("cases/") + QLatin1String(name)), "x"));
     app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
 
     for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) }) {
         QCOMPARE(texts(control<QListWidget>(dialog, "FileListBox1")),
             (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg") }));
+        auto* controls = dialog->findChild<velkard::gui::FileControls*>();
+        QVERIFY(controls);
+        controls->setDirectory(dirPath(QStringLiteral("cases")));
+        QCOMPARE(texts(control<QListWidget>(dialog, "FileListBox1")),
+            (QStringList { QStringLiteral("A.cfg"), QStringLiteral("a.cfg"), QStringLiteral("B.cfg"),
+                QStringLiteral("b.cfg") }));
+        controls->setDirectory(dirPath());
         auto* filter = control<QComboBox>(dialog, "FilterComboBox1");
         QCOMPARE(filter->currentText(), QStringLiteral("All files (*.*)"));
         QCOMPARE(filter->count(), 2);
@@ -741,8 +760,16 @@ void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
     QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath());
 }
 
+void FileDialogsTest::eachDriveKeepsItsDirectory_data()
+{
+    QTest::addColumn<bool>("removed"); // the directory kept was removed meanwhile
+    QTest::newRow("kept") << false;
+    QTest::newRow("removed: its nearest parent") << true;
+}
+
 void FileDialogsTest::eachDriveKeepsItsDirectory()
 {
+    QFETCH(bool, removed);
     const QString home = QDir::homePath();
     // The drive list is filled when the dialog is first shown.
     app_->save->showDialog();
@@ -763,9 +790,28 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     QCOMPARE(label->text(), home);
     QCOMPARE(control<QLineEdit>(app_->save, "fnam")->text(), QStringLiteral("*.cfg"));
 
+    if (removed)
+        QVERIFY(QDir(dirPath()).rmdir(QStringLiteral("sub")));
     drives->setCurrentIndex(0);
     emit drives->activated(0);
-    QCOMPARE(label->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(label->text(), removed ? dirPath() : dirPath(QStringLiteral("sub")));
+    QVERIFY(boxes_.isEmpty());
+}
+
+void FileDialogsTest::pseudoFileSystemsAreNoDrives()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    QTemporaryDir point(QStringLiteral("/mnt/velkard-XXXXXX"));
+    QVERIFY(point.isValid());
+    if (::mount("tmpfs", QFile::encodeName(point.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(
+            QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    const auto unmount
+        = qScopeGuard([&] { ::umount2(QFile::encodeName(point.path()).constData(), MNT_DETACH); });
+    const QStringList volumes = velkard::gui::userVolumes();
+    QCOMPARE(volumes.value(0), QStringLiteral("/"));
+    QVERIFY2(!volumes.contains(point.path()), qPrintable(volumes.join(QLatin1Char(' '))));
 }
 
 void FileDialogsTest::longVolumeNameIsCutInTheMiddle()

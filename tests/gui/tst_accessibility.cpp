@@ -21,7 +21,7 @@
 
 using velkard::test::child;
 
-class AccessibilityTest : public QObject
+class AccessibilityTest : public velkard::test::ProgramTest
 {
     Q_OBJECT
 private slots:
@@ -36,26 +36,19 @@ private slots:
     void treeTellsWhatEachControlIs();
 
 private:
-    std::unique_ptr<velkard::test::DataDir> data_;
-    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
-    std::unique_ptr<velkard::Application> app_;
-
     QWidget* window(const QString& name) const;
 };
 
 void AccessibilityTest::init()
 {
-    data_ = std::make_unique<velkard::test::DataDir>();
-    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
-    app_ = velkard::test::startProgram(data_->path());
-    velkard::test::buildEveryPage(app_->main);
+    prepare();
+    launch();
+    velkard::test::buildEveryPage(main_);
 }
 
 void AccessibilityTest::cleanup()
 {
-    app_.reset();
-    boxes_.reset();
-    data_.reset();
+    finish();
 }
 
 QWidget* AccessibilityTest::window(const QString& name) const

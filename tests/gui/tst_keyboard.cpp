@@ -27,7 +27,7 @@ struct Press
 };
 Q_DECLARE_METATYPE(QList<Press>)
 
-class KeyboardTest : public QObject
+class KeyboardTest : public velkard::test::ProgramTest
 {
     Q_OBJECT
 private slots:
@@ -45,10 +45,6 @@ private slots:
     void messageBoxBelongsToItsWindow();
 
 private:
-    std::unique_ptr<velkard::test::DataDir> data_;
-    std::unique_ptr<velkard::Application> app_;
-    Tmain* main_ = nullptr;
-
     template <typename T> T* w(const char* name) { return child<T>(main_, name); }
     // Gives the focus to a control, then presses Space on it.
     void press(QWidget* button)
@@ -60,16 +56,13 @@ private:
 
 void KeyboardTest::init()
 {
-    data_ = std::make_unique<velkard::test::DataDir>();
-    app_ = velkard::test::startProgram(data_->path());
-    main_ = app_->main;
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    prepare(false); // the message boxes are shown: their windows are tested
+    launch();
 }
 
 void KeyboardTest::cleanup()
 {
-    app_.reset();
-    data_.reset();
+    finish();
 }
 
 void KeyboardTest::browsingVariablesKeepsFocusInTheList_data()

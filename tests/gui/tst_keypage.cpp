@@ -18,7 +18,7 @@ using velkard::gui::fromCp1252;
 using velkard::test::child;
 namespace rules = velkard::rules;
 
-class KeyPageTest : public QObject
+class KeyPageTest : public velkard::test::ProgramTest
 {
     Q_OBJECT
 private slots:
@@ -35,11 +35,6 @@ private slots:
     void refusedAppendKeepsKeyAndSequence();
 
 private:
-    std::unique_ptr<velkard::test::DataDir> data_;
-    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
-    std::unique_ptr<velkard::Application> app_;
-    Tmain* main_ = nullptr;
-
     template <typename T> T* w(const char* name) { return child<T>(main_, name); }
     void click(const char* button) { QTest::mouseClick(w<QPushButton>(button), Qt::LeftButton); }
     void pick(int movement)
@@ -63,19 +58,14 @@ private:
 
 void KeyPageTest::init()
 {
-    data_ = std::make_unique<velkard::test::DataDir>();
-    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
-    app_ = velkard::test::startProgram(data_->path());
-    main_ = app_->main;
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    prepare();
+    launch();
     velkard::test::choosePage(main_, 3);
 }
 
 void KeyPageTest::cleanup()
 {
-    app_.reset();
-    boxes_.reset();
-    data_.reset();
+    finish();
 }
 
 void KeyPageTest::startsInSingleState()

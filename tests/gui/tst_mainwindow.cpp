@@ -32,7 +32,7 @@
 using velkard::test::child;
 using velkard::test::choosePage;
 
-class MainWindowTest : public QObject
+class MainWindowTest : public velkard::test::ProgramTest
 {
     Q_OBJECT
 private slots:
@@ -58,11 +58,6 @@ private slots:
     void dialogsAreMadeOnFirstUseOnceEach();
 
 private:
-    std::unique_ptr<velkard::test::DataDir> data_;
-    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
-    std::unique_ptr<velkard::Application> app_;
-    Tmain* main_ = nullptr;
-
     void start()
     {
         app_ = velkard::test::startProgram(data_->path());
@@ -77,15 +72,12 @@ private:
 
 void MainWindowTest::init()
 {
-    data_ = std::make_unique<velkard::test::DataDir>();
-    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
+    prepare();
 }
 
 void MainWindowTest::cleanup()
 {
-    app_.reset();
-    boxes_.reset();
-    data_.reset();
+    finish();
 }
 
 void MainWindowTest::startsOnFirstPageWithTemplateLoaded()

@@ -18,7 +18,7 @@
 using velkard::test::child;
 using velkard::test::choosePage;
 
-class PagesTest : public QObject
+class PagesTest : public velkard::test::ProgramTest
 {
     Q_OBJECT
 private slots:
@@ -42,11 +42,6 @@ private slots:
     void executionCommandsButtonShowsDialog();
 
 private:
-    std::unique_ptr<velkard::test::DataDir> data_;
-    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
-    std::unique_ptr<velkard::Application> app_;
-    Tmain* main_ = nullptr;
-
     void clickItem(QListWidget* list, int row)
     {
         const QRect rect = list->visualItemRect(list->item(row));
@@ -56,18 +51,13 @@ private:
 
 void PagesTest::init()
 {
-    data_ = std::make_unique<velkard::test::DataDir>();
-    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
-    app_ = velkard::test::startProgram(data_->path());
-    main_ = app_->main;
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    prepare();
+    launch();
 }
 
 void PagesTest::cleanup()
 {
-    app_.reset();
-    boxes_.reset();
-    data_.reset();
+    finish();
 }
 
 void PagesTest::keystrokesRewriteTheirSlot_data()

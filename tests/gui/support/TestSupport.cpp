@@ -79,6 +79,28 @@ std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)
     return app;
 }
 
+void ProgramTest::prepare(bool recordBoxes)
+{
+    data_ = std::make_unique<DataDir>();
+    if (recordBoxes)
+        boxes_ = std::make_unique<MessageRecorder>();
+}
+
+void ProgramTest::launch()
+{
+    app_ = startProgram(data_->path());
+    main_ = app_->main;
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+}
+
+void ProgramTest::finish()
+{
+    app_.reset();
+    main_ = nullptr;
+    boxes_.reset();
+    data_.reset();
+}
+
 void choosePage(Tmain* main, int index)
 {
     auto* tabs = child<QTabBar>(main, "TabSet");

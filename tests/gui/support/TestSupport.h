@@ -62,6 +62,24 @@ public:
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);
 
+// The fixture of the window tests that drive the whole program: each test
+// gets a data directory of its own, its message boxes recorded (unless it
+// wants them shown), and the program started on them.
+class ProgramTest : public QObject
+{
+protected:
+    void prepare(bool recordBoxes = true);
+    // Starts the program as its entry does; the main window becomes active.
+    void launch();
+    // Closes the program, then stops recording and removes the directory.
+    void finish();
+
+    std::unique_ptr<DataDir> data_;
+    std::unique_ptr<MessageRecorder> boxes_;
+    std::unique_ptr<Application> app_;
+    Tmain* main_ = nullptr;
+};
+
 // Clicks the main window's tab index, as a user chooses a page. A page other
 // than the first is built the first time its tab is chosen: its controls
 // exist from then on.

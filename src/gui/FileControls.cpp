@@ -11,14 +11,19 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace velkard::gui {
 namespace {
@@ -27,9 +32,14 @@ constexpr int kPathRole = Qt::UserRole; // a directory item's path, a file item'
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kIndentStep = 8;
 
-// Draws the directory list as a tree path: each item shifted right by its
+} // namespace
+
+// Both lists are laid out with one size for every row, asked of the
+// delegate once per layout instead of once per row: the size of the row
+// that needs the most room, so that the lists scroll as far as before. The
+// directory list is drawn as a tree path, each item shifted right by its
 // depth below "/".
-class IndentDelegate : public QStyledItemDelegate
+class RowDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -43,14 +53,66 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += indent(index);
+        const QModelIndex widest = widestRow_ >= 0 ? index.model()->index(widestRow_, 0) : index;
+        QSize size = QStyledItemDelegate::sizeHint(option, widest.isValid() ? widest : index);
+        size.rwidth() += indent(widest.isValid() ? widest : index);
         return size;
+    }
+
+    // Finds the row that needs the most room; call after each fill. Texts
+    // are first measured by their characters' advances, which a font keeps
+    // at hand; the widest of those are then laid out as the list draws them,
+    // kerning and all, which takes far longer per text.
+    void measure(const QListWidget* list)
+    {
+        const QFontMetrics metrics(list->font());
+        std::array<int, 256> latin1 {};
+        latin1.fill(-1);
+        QHash<char16_t, int> others;
+        const auto advance = [&](QChar c) {
+            if (c.unicode() < latin1.size()) {
+                int& known = latin1[c.unicode()];
+                if (known < 0)
+                    known = metrics.horizontalAdvance(c);
+                return known;
+            }
+            auto known = others.constFind(c.unicode());
+            if (known == others.cend())
+                known = others.insert(c.unicode(), metrics.horizontalAdvance(c));
+            return *known;
+        };
+        std::vector<std::pair<int, int>> rough; // estimated width, row
+        rough.reserve(std::size_t(list->count()));
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            int width = indentOf(item) * kIndentStep;
+            for (const QChar c : item->text())
+                width += advance(c);
+            rough.emplace_back(width, row);
+        }
+        const std::size_t candidates = std::min<std::size_t>(rough.size(), 64);
+        std::partial_sort(rough.begin(), rough.begin() + std::ptrdiff_t(candidates), rough.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+        widestRow_ = -1;
+        int most = -1;
+        for (std::size_t i = 0; i < candidates; ++i) {
+            const QListWidgetItem* item = list->item(rough[i].second);
+            const int width = metrics.horizontalAdvance(item->text()) + indentOf(item) * kIndentStep;
+            if (width > most || (width == most && rough[i].second < widestRow_)) {
+                most = width;
+                widestRow_ = rough[i].second;
+            }
+        }
     }
 
 private:
     static int indent(const QModelIndex& index) { return index.data(kIndentRole).toInt() * kIndentStep; }
+    static int indentOf(const QListWidgetItem* item) { return item->data(kIndentRole).toInt(); }
+
+    int widestRow_ = -1;
 };
+
+namespace {
 
 std::string bytesOf(const QString& text)
 {
@@ -69,20 +131,42 @@ struct ListedName
 };
 
 // Names in the order the lists show them: by their shown text, letter case
-// ignored and in the user's language, ties by their bytes.
-QList<ListedName> inListOrder(const std::vector<std::string>& names)
+// ignored and in the user's language, ties by their bytes. Each text's
+// collation key is made once, rather than the texts collated anew in each
+// of a sort's comparisons; the "C" language collates by code point, with
+// no keys to make. Only the names whose shown text is listed are sorted.
+QList<ListedName> inListOrder(
+    std::vector<std::string>& names, const std::function<bool(const QString&)>& keep = {})
 {
     QList<ListedName> listed;
     listed.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names)
-        listed.append({ displayName(name), name });
+    for (std::string& name : names) {
+        QString text = displayName(name);
+        if (!keep || keep(text))
+            listed.append({ std::move(text), std::move(name) });
+    }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(listed.begin(), listed.end(), [&](const ListedName& a, const ListedName& b) {
-        const int order = collator.compare(a.text, b.text);
-        return order != 0 ? order < 0 : a.bytes < b.bytes;
+    if (collator.locale().language() == QLocale::C) {
+        std::sort(listed.begin(), listed.end(), [&](const ListedName& a, const ListedName& b) {
+            const int order = collator.compare(a.text, b.text);
+            return order != 0 ? order < 0 : a.bytes < b.bytes;
+        });
+        return listed;
+    }
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(names.size());
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        keys.emplace_back(collator.sortKey(listed[i].text), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : listed[a.second].bytes < listed[b.second].bytes;
     });
-    return listed;
+    QList<ListedName> sorted;
+    sorted.reserve(listed.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(listed[key.second]));
+    return sorted;
 }
 
 bool isHidden(const std::string& name)
@@ -132,16 +216,28 @@ bool isPseudoFileSystem(const QByteArray& type)
 
 // "*.*" means every file, as it does on the system the masks come from,
 // names without a dot included. Several masks may be separated by ";";
-// they match letter case ignored.
-QStringList nameFilters(const QString& mask)
+// they match letter case ignored. Each is compiled once for a fill.
+class NameMask
 {
-    QStringList filters;
-    for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString m = part.trimmed();
-        filters << (m == QLatin1String("*.*") ? QStringLiteral("*") : m);
+public:
+    explicit NameMask(const QString& mask)
+    {
+        for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString m = part.trimmed();
+            patterns_.push_back(QRegularExpression::fromWildcard(
+                m == QLatin1String("*.*") ? QStringLiteral("*") : m, Qt::CaseInsensitive));
+        }
     }
-    return filters;
-}
+
+    bool matches(const QString& name) const
+    {
+        return std::any_of(patterns_.begin(), patterns_.end(),
+            [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+    }
+
+private:
+    std::vector<QRegularExpression> patterns_;
+};
 
 constexpr int kOpenRole = Qt::UserRole + 2;
 
@@ -192,9 +288,14 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     filter_->addItem(QStringLiteral("Config Files [*.cfg)"), QStringLiteral("*.cfg"));
     filter_->setCurrentIndex(0); // while the file list keeps its own "*.cfg"
 
-    directories_->setItemDelegate(new IndentDelegate(directories_));
-    files_->setSelectionMode(QAbstractItemView::SingleSelection);
-    directories_->setSelectionMode(QAbstractItemView::SingleSelection);
+    directoryDelegate_ = new RowDelegate(directories_);
+    directories_->setItemDelegate(directoryDelegate_);
+    fileDelegate_ = new RowDelegate(files_);
+    files_->setItemDelegate(fileDelegate_);
+    for (QListWidget* list : { directories_, files_ }) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setUniformItemSizes(true);
+    }
 
     connect(
         drives_, &QComboBox::activated, this, [this](int index) { guarded([&] { chooseDrive(index); }); });
@@ -331,7 +432,10 @@ void FileControls::pickFile()
     const QList<QListWidgetItem*> selected = files_->selectedItems();
     if (selected.isEmpty())
         return;
-    showFileName(selected.first()->text(), bytesOf(selected.first()->data(kPathRole)));
+    const int row = files_->row(selected.first());
+    if (row < 0 || std::size_t(row) >= fileBytes_.size())
+        return;
+    showFileName(selected.first()->text(), fileBytes_[std::size_t(row)]);
     fileName_->selectAll();
 }
 
@@ -387,10 +491,11 @@ void FileControls::fillDirectories(std::vector<std::string> names)
         names.begin(), names.end(), [](const std::string& name) { return !isHidden(name); });
     std::vector<std::string> hiddenNames(hidden, names.end());
     names.erase(hidden, names.end());
-    for (const auto* group : { &names, &hiddenNames })
+    for (auto* group : { &names, &hiddenNames })
         for (const ListedName& name : inListOrder(*group))
             addDirectoryItem(name.text, velkard::joinPath(directory_, name.bytes), depth + 1, false);
 
+    directoryDelegate_->measure(directories_);
     directories_->setCurrentItem(current);
     // Before the first show the view is laid out then, pictures and all.
     if (shown_)
@@ -402,14 +507,17 @@ void FileControls::fillFiles(std::vector<std::string> names)
 {
     filling_ = true;
     files_->clear();
-    const QStringList filters = nameFilters(mask_);
+    fileBytes_.clear();
+    const NameMask mask(mask_);
     std::erase_if(names, [](const std::string& name) { return isHidden(name); });
-    for (const ListedName& name : inListOrder(names)) {
-        if (!QDir::match(filters, name.text))
-            continue;
-        auto* item = new QListWidgetItem(name.text, files_);
-        item->setData(kPathRole, QByteArray::fromStdString(name.bytes));
+    QStringList texts;
+    for (ListedName& name : inListOrder(names, [&](const QString& text) { return mask.matches(text); })) {
+        texts.append(std::move(name.text));
+        fileBytes_.push_back(std::move(name.bytes));
     }
+    // In one insertion: the list lays itself out once, when it is drawn.
+    files_->addItems(texts);
+    fileDelegate_->measure(files_);
     files_->clearSelection();
     files_->setCurrentRow(-1);
     filling_ = false;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace velkard::gui {
 namespace {
@@ -130,11 +131,29 @@ struct ListedName
     std::string bytes;
 };
 
+// The order of a list's entries, given a key for each: by key, ties by the
+// names' bytes.
+template <class Key, class Compare>
+QList<ListedName> sortedBy(QList<ListedName>& listed, std::vector<Key> keys, Compare compare)
+{
+    std::vector<qsizetype> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int byKey = compare(keys[std::size_t(a)], keys[std::size_t(b)]);
+        return byKey != 0 ? byKey < 0 : listed[a].bytes < listed[b].bytes;
+    });
+    QList<ListedName> sorted;
+    sorted.reserve(listed.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(listed[i]));
+    return sorted;
+}
+
 // Names in the order the lists show them: by their shown text, letter case
-// ignored and in the user's language, ties by their bytes. Each text's
-// collation key is made once, rather than the texts collated anew in each
-// of a sort's comparisons; the "C" language collates by code point, with
-// no keys to make. Only the names whose shown text is listed are sorted.
+// ignored and in the user's language, ties by their bytes. Only the names
+// whose shown text is kept are sorted, each by a key made once rather than
+// collated anew in every comparison of the sort.
 QList<ListedName> inListOrder(
     std::vector<std::string>& names, const std::function<bool(const QString&)>& keep = {})
 {
@@ -147,26 +166,39 @@ QList<ListedName> inListOrder(
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    if (collator.locale().language() == QLocale::C) {
-        std::sort(listed.begin(), listed.end(), [&](const ListedName& a, const ListedName& b) {
-            const int order = collator.compare(a.text, b.text);
-            return order != 0 ? order < 0 : a.bytes < b.bytes;
-        });
-        return listed;
+    if (collator.locale().language() != QLocale::C) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(std::size_t(listed.size()));
+        for (const ListedName& name : std::as_const(listed))
+            keys.push_back(collator.sortKey(name.text));
+        return sortedBy(listed, std::move(keys),
+            [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
     }
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(names.size());
-    for (qsizetype i = 0; i < listed.size(); ++i)
-        keys.emplace_back(collator.sortKey(listed[i].text), i);
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : listed[a.second].bytes < listed[b.second].bytes;
+    // The "C" language compares code points, letter case ignored: for two
+    // texts of ASCII only, the order of their bytes in lower case.
+    struct CKey
+    {
+        const QString* text;
+        std::optional<std::string> lowerAscii;
+    };
+    std::vector<CKey> keys;
+    keys.reserve(std::size_t(listed.size()));
+    for (const ListedName& name : std::as_const(listed)) {
+        CKey key { &name.text, std::string() };
+        for (const QChar c : name.text) {
+            if (c.unicode() >= 0x80) {
+                key.lowerAscii.reset();
+                break;
+            }
+            key.lowerAscii->push_back(char(c.toLower().unicode()));
+        }
+        keys.push_back(std::move(key));
+    }
+    return sortedBy(listed, std::move(keys), [&](const CKey& a, const CKey& b) {
+        if (a.lowerAscii && b.lowerAscii)
+            return a.lowerAscii->compare(*b.lowerAscii);
+        return collator.compare(*a.text, *b.text);
     });
-    QList<ListedName> sorted;
-    sorted.reserve(listed.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(listed[key.second]));
-    return sorted;
 }
 
 bool isHidden(const std::string& name)

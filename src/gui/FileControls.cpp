@@ -248,7 +248,8 @@ bool isPseudoFileSystem(const QByteArray& type)
 
 // "*.*" means every file, as it does on the system the masks come from,
 // names without a dot included. Several masks may be separated by ";";
-// they match letter case ignored. Each is compiled once for a fill.
+// they match letter case ignored. Each is compiled once for a fill; the
+// usual "*" and "*.cfg" are matched without a regular expression.
 class NameMask
 {
 public:
@@ -256,18 +257,49 @@ public:
     {
         for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString m = part.trimmed();
-            patterns_.push_back(QRegularExpression::fromWildcard(
-                m == QLatin1String("*.*") ? QStringLiteral("*") : m, Qt::CaseInsensitive));
+            const QString pattern = m == QLatin1String("*.*") ? QStringLiteral("*") : m;
+            if (isPlainSuffix(pattern))
+                suffixes_.push_back(pattern.mid(1).toLatin1().toLower());
+            else
+                patterns_.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
         }
     }
 
     bool matches(const QString& name) const
     {
-        return std::any_of(patterns_.begin(), patterns_.end(),
-            [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+        return std::any_of(suffixes_.begin(), suffixes_.end(),
+                   [&](const QByteArray& suffix) { return endsWith(name, suffix); })
+            || std::any_of(patterns_.begin(), patterns_.end(),
+                [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
     }
 
 private:
+    // "*" and then ASCII text only, none of it a wildcard nor a letter that
+    // ignoring case matches a character beyond ASCII as well ("k" the
+    // Kelvin sign, "s" the long s).
+    static bool isPlainSuffix(const QString& pattern)
+    {
+        if (!pattern.startsWith(QLatin1Char('*')))
+            return false;
+        for (const QChar c : QStringView(pattern).mid(1))
+            if (c.unicode() < 0x20 || c.unicode() >= 0x7f || QStringView(u"*?[]\\kKsS").contains(c))
+                return false;
+        return true;
+    }
+    static bool endsWith(const QString& name, const QByteArray& lowerSuffix)
+    {
+        if (name.size() < lowerSuffix.size())
+            return false;
+        const QChar* tail = name.constData() + (name.size() - lowerSuffix.size());
+        for (qsizetype i = 0; i < lowerSuffix.size(); ++i) {
+            const char16_t c = tail[i].unicode();
+            if (c >= 0x80 || char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != lowerSuffix[i])
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<QByteArray> suffixes_;
     std::vector<QRegularExpression> patterns_;
 };
 

@@ -24,6 +24,8 @@ QPixmap readPng(const QString& path, qreal devicePixelRatio)
     return pixmap;
 }
 
+constexpr int kLargestShown = 64;
+
 // The icon in the sizes drawn for it, each read from its file whenever it
 // is asked for. A window hands its icon to the window system when it is
 // made, which keeps a copy of its own; kept here as well, the sizes would
@@ -59,11 +61,17 @@ public:
     {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
+    // The sizes a window hands to the window system, which decodes each one
+    // when a window is given the icon: those a window manager draws, in
+    // title bars and task switchers. The larger ones are for launchers,
+    // which take them from the icon theme; they are still drawn when asked
+    // for by size.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
         for (const auto& [side, file] : files_)
-            sizes << QSize(side, side);
+            if (side <= kLargestShown)
+                sizes << QSize(side, side);
         return sizes;
     }
     bool isNull() override { return files_.isEmpty(); }
@@ -88,7 +96,7 @@ private:
 };
 
 // Waits for the window's first paint, then, once that frame is out, gives
-// it the icon in every size.
+// it the icon in the sizes a window shows.
 class FirstPaintWatcher : public QObject
 {
 public:

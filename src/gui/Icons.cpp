@@ -1,5 +1,7 @@
 #include "gui/Icons.h"
 
+#include "gui/IconPixels.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -16,6 +18,15 @@ namespace {
 
 QPixmap readPng(const QString& path, qreal devicePixelRatio)
 {
+    // The pictures of every start are compiled in as pixels: no PNG is
+    // decoded for them, and no image format plugin looked for.
+    for (const BuiltInPicture* p = kBuiltInPictures; p->resource; ++p)
+        if (path == QLatin1String(p->resource)) {
+            QPixmap pixmap = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p->argb), p->width,
+                p->height, QImage::Format_ARGB32_Premultiplied));
+            pixmap.setDevicePixelRatio(devicePixelRatio);
+            return pixmap;
+        }
     QImageReader reader(path, "png");
     // Only the named format: no plugin is asked whether it reads the file.
     reader.setAutoDetectImageFormat(false);

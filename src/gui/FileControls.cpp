@@ -60,11 +60,12 @@ public:
         return size;
     }
 
-    // Finds the row that needs the most room; call after each fill. Texts
-    // are first measured by their characters' advances, which a font keeps
-    // at hand; the widest of those are then laid out as the list draws them,
+    // Finds the row that needs the most room: call after each fill with
+    // the rows' texts and their depths (none for the file list). Texts are
+    // first measured by their characters' advances, which a font keeps at
+    // hand; the widest of those are then laid out as the list draws them,
     // kerning and all, which takes far longer per text.
-    void measure(const QListWidget* list)
+    void measure(const QListWidget* list, const QStringList& texts, const std::vector<int>& depths = {})
     {
         const QFontMetrics metrics(list->font());
         std::array<int, 256> latin1 {};
@@ -82,12 +83,14 @@ public:
                 known = others.insert(c.unicode(), metrics.horizontalAdvance(c));
             return *known;
         };
-        std::vector<std::pair<int, int>> rough; // estimated width, row
-        rough.reserve(std::size_t(list->count()));
-        for (int row = 0; row < list->count(); ++row) {
-            const QListWidgetItem* item = list->item(row);
-            int width = indentOf(item) * kIndentStep;
-            for (const QChar c : item->text())
+        const auto indentAt = [&](qsizetype row) {
+            return std::size_t(row) < depths.size() ? depths[std::size_t(row)] * kIndentStep : 0;
+        };
+        std::vector<std::pair<int, qsizetype>> rough; // estimated width, row
+        rough.reserve(std::size_t(texts.size()));
+        for (qsizetype row = 0; row < texts.size(); ++row) {
+            int width = indentAt(row);
+            for (const QChar c : texts[row])
                 width += advance(c);
             rough.emplace_back(width, row);
         }
@@ -97,18 +100,17 @@ public:
         widestRow_ = -1;
         int most = -1;
         for (std::size_t i = 0; i < candidates; ++i) {
-            const QListWidgetItem* item = list->item(rough[i].second);
-            const int width = metrics.horizontalAdvance(item->text()) + indentOf(item) * kIndentStep;
-            if (width > most || (width == most && rough[i].second < widestRow_)) {
+            const qsizetype row = rough[i].second;
+            const int width = metrics.horizontalAdvance(texts[row]) + indentAt(row);
+            if (width > most || (width == most && row < widestRow_)) {
                 most = width;
-                widestRow_ = rough[i].second;
+                widestRow_ = int(row);
             }
         }
     }
 
 private:
     static int indent(const QModelIndex& index) { return index.data(kIndentRole).toInt() * kIndentStep; }
-    static int indentOf(const QListWidgetItem* item) { return item->data(kIndentRole).toInt(); }
 
     int widestRow_ = -1;
 };
@@ -559,7 +561,13 @@ void FileControls::fillDirectories(std::vector<std::string> names)
         for (const ListedName& name : inListOrder(*group))
             addDirectoryItem(name.text, velkard::joinPath(directory_, name.bytes), depth + 1, false);
 
-    directoryDelegate_->measure(directories_);
+    QStringList texts;
+    std::vector<int> depths;
+    for (int row = 0; row < directories_->count(); ++row) {
+        texts << directories_->item(row)->text();
+        depths.push_back(directories_->item(row)->data(kIndentRole).toInt());
+    }
+    directoryDelegate_->measure(directories_, texts, depths);
     directories_->setCurrentItem(current);
     // Before the first show the view is laid out then, pictures and all.
     if (shown_)
@@ -581,7 +589,7 @@ void FileControls::fillFiles(std::vector<std::string> names)
     }
     // In one insertion: the list lays itself out once, when it is drawn.
     files_->addItems(texts);
-    fileDelegate_->measure(files_);
+    fileDelegate_->measure(files_, texts);
     files_->clearSelection();
     files_->setCurrentRow(-1);
     filling_ = false;

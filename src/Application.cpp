@@ -13,18 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <utility>
 
 namespace velkard {
 
 Application::Application()
     : session(currentDirectory())
-    , find([this] {
-        // Without a parent: it may be shown while the main window is still
-        // being created.
-        auto dialog = std::make_unique<Tfind>();
-        dialog->setReturnWindow(main);
-        return dialog;
-    })
+    , find([this] { return std::make_unique<Tfind>(main); })
     , save([this] { return std::make_unique<Tsave>(session, main); })
     , About([this] { return std::make_unique<TAbout>(*this, main); })
     , open([this] { return std::make_unique<Topen>(session, main); })
@@ -40,8 +35,8 @@ Application::~Application()
     open.reset();
     About.reset();
     save.reset();
-    mainOwner_.reset();
     find.reset();
+    mainOwner_.reset();
 }
 
 std::unique_ptr<Application> Application::create(const std::string& dataDir)
@@ -53,23 +48,34 @@ std::unique_ptr<Application> Application::create(const std::string& dataDir)
     std::unique_ptr<Application> app(new Application);
     app->mainOwner_ = std::make_unique<Tmain>(app->session, *app, dataDir);
     app->main = app->mainOwner_.get();
-    if (app->find.created())
-        app->find->setReturnWindow(app->main);
     return app;
+}
+
+void Application::noteMissingFile(const QString& fileName)
+{
+    if (!missingAtStart_)
+        missingAtStart_ = fileName;
 }
 
 bool Application::openAtStart(const std::string& path)
 {
-    const std::string file = absolutePath(path);
-    const std::string directory = parentPath(file);
-    const std::string name = fileNameOf(file);
+    // The directory as the system finds it, each link followed before a
+    // ".." after it, as it finds the file; where there is none, the path's
+    // text made absolute.
+    std::string directory = resolvedDirectory(parentPath(path));
+    if (directory.empty())
+        directory = absolutePath(parentPath(path));
+    const std::string name = fileNameOf(path);
+    // Both file dialogs start there, with the name given with its own
+    // bytes, as a name picked from the dialog's list.
+    const QString shown = gui::displayName(name);
     session.setOpenDirectory(directory);
-    // Given with its own bytes, as a name picked from the dialog's list.
-    session.setSavedFileName(gui::displayName(name), name);
+    session.setSaveStart(directory, shown, name);
+    session.setSavedFileName(shown, name);
     if (name.empty())
         return false;
     try {
-        session.loadDocument(joinPath(directory, name));
+        session.loadDocument(path);
     } catch (const std::exception&) {
         return false;
     }
@@ -83,8 +89,10 @@ void Application::showWindows()
     main->show();
     main->raise();
     main->activateWindow();
-    if (find.created() && find->isVisible())
-        find->showDialog();
+    // Made and shown only now, as a child of the shown main window: the
+    // window manager then keeps it in front of the main window.
+    if (missingAtStart_)
+        find->showMissing(*std::exchange(missingAtStart_, std::nullopt));
 }
 
 } // namespace velkard

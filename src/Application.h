@@ -7,8 +7,10 @@
 
 #include "Session.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Tmain;
@@ -75,14 +77,20 @@ struct Application
     // showWindows, and on failure show the Open dialog's message after it.
     bool openAtStart(const std::string& path);
 
-    // Shows the main window; a missing-file notice shown by its creation
-    // stays in front of it.
+    // The main window's creation could not load the data file fileName:
+    // showWindows shows the missing-file notice naming it. Only the first
+    // counts.
+    void noteMissingFile(const QString& fileName);
+
+    // Shows the main window, then in front of it the missing-file notice
+    // if a data file is missing.
     void showWindows();
 
 private:
     Application();
 
-    std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs but the missing-file one
+    std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs
+    std::optional<QString> missingAtStart_;
 };
 
 } // namespace velkard

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "document/Directory.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -30,9 +32,12 @@ QString usage(const QCommandLineParser& parser)
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
+    // Each byte as one character, so that every argument parsed maps back
+    // to its own bytes, however it would decode, and no two arguments
+    // read the same unless their bytes are.
     QStringList decoded;
     for (const std::string& argument : arguments)
-        decoded << QFile::decodeName(QByteArray::fromStdString(argument));
+        decoded << QString::fromLatin1(argument.data(), static_cast<qsizetype>(argument.size()));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -45,8 +50,19 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"), QStringLiteral("The configuration file to open."), QStringLiteral("[FILE]"));
+    const QCommandLineOption check(QStringLiteral("check"),
+        QStringLiteral("Prints what the game will make of each FILE, one finding a line "
+                       "(FILE:LINE:COLUMN: error|warning|note: TEXT), and opens no window. "
+                       "Exit status 0: no findings, 1: findings, 2: a file could not be read."));
+    parser.addOption(check);
+    const QCommandLineOption engine(QStringLiteral("engine"),
+        QStringLiteral("With --check, the game's rules and names to check by: original (the 1999 release) "
+                       "or current (current engines; the default)."),
+        QStringLiteral("original|current"));
+    parser.addOption(engine);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+        QStringLiteral("The configuration file to open (with --check, the files to check)."),
+        QStringLiteral("[FILE]"));
     for (const char* name : kToolkitOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -65,7 +81,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         return line;
     };
     if (!parser.parse(decoded))
-        return fail(parser.errorText());
+        return fail(QFile::decodeName(parser.errorText().toLatin1()));
     if (parser.isSet(help)) {
         line.out = usage(parser);
         line.exitStatus = 0;
@@ -77,16 +93,36 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         return line;
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(check)) {
+        if (files.isEmpty())
+            return fail(QStringLiteral("--check needs at least one FILE."));
+        if (parser.isSet(engine)) {
+            const auto named = check::engineNamed(parser.value(engine).toStdString());
+            if (!named)
+                return fail(
+                    QStringLiteral("--engine is original or current, not '%1'.").arg(parser.value(engine)));
+            line.engine = *named;
+        }
+        for (const QString& file : files)
+            line.checkFiles.push_back(file.toLatin1().toStdString());
+        line.check = true;
+        return line;
+    }
+    if (parser.isSet(engine))
+        return fail(QStringLiteral("--engine works only with --check."));
     if (files.size() > 1)
         return fail(QStringLiteral("only one FILE can be opened."));
     if (files.size() == 1) {
-        // The argument's own bytes: a name that is not UTF-8 does not
-        // decode back to them. It is the last argument that reads so.
-        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
-            if (QFile::decodeName(QByteArray::fromStdString(*it)) == files.front()) {
-                line.file = *it;
-                break;
-            }
+        line.file = files.front().toLatin1().toStdString();
+        // A relative name means nothing once the directory it is relative
+        // to has gone.
+        if (!line.file->starts_with('/') && currentDirectoryRemoved()) {
+            line.errors = QStringLiteral("velkard: cannot open ")
+                + QFile::decodeName(files.front().toLatin1())
+                + QStringLiteral(": the current directory has been removed\n");
+            line.exitStatus = 1;
+            line.file.reset();
+        }
     }
     return line;
 }

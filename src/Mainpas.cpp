@@ -4,7 +4,9 @@
 
 #include "Application.h"
 #include "Session.h"
+#include "check/GameCheck.h"
 #include "dialogs/Aboutpas.h"
+#include "dialogs/Checkpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
@@ -17,19 +19,35 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "rules/SlotLines.h"
 #include "ui_Mainpas.h"
 #include "ui_MainpasKeyConfigurations.h"
 #include "ui_MainpasUniformColors.h"
 #include "ui_MainpasVariableSpeeds.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
+
+namespace {
+
+// A plain top-level widget is a "filler" to the accessibility bridge; the
+// main window is a frame, so its caption is announced when it is entered.
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("Tmain") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
 
 Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent)
     : QWidget(parent)
@@ -41,10 +59,21 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
 {
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
+    static const bool accessibleAsFrame = (QAccessible::installFactory(mainWindowAccessible), true);
+    Q_UNUSED(accessibleAsFrame);
+    velkard::gui::setMainWindow(this);
     setupForm();
     // Right clicks anywhere over the window, its controls included, open
     // the pop-up menu; they are seen here before any control's own menu.
     qApp->installEventFilter(this);
+    // Shift+F10, the other key that opens a context menu, opens it too.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QWidget* at = QApplication::focusWidget();
+        if (!at || at->window() != this)
+            at = this;
+        popupMenu()->popup(at->mapToGlobal(at->rect().center()));
+    });
     connectHandlers();
     FormCreate();
 }
@@ -116,6 +145,7 @@ void Tmain::createPopupMenu()
     add("Save1", "Save", &Tmain::Save1Click);
     add("OPen1", "Open", &Tmain::OPen1Click);
     add("Load1", "New", &Tmain::Load1Click);
+    add("Check1", "Check for the game", &Tmain::Check1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     add("Exit1", "Exit", &Tmain::Exit1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -154,8 +184,10 @@ void Tmain::FormCreate()
             loading = velkard::kDescriptionFile;
             dscrptn.load(dataFile(velkard::kDescriptionFile));
         } catch (...) {
-            app_.find->showMissing(QString::fromLatin1(loading));
+            app_.noteMissingFile(QString::fromLatin1(loading));
         }
+        // Which lines of a document are its slots follows from the template.
+        temp.setSlotKinds(velkard::rules::slotKinds(complist));
 
         ui->Notebook->setCurrentIndex(0);
         ui->TabSet->setCurrentIndex(0);
@@ -246,6 +278,16 @@ void Tmain::Save1Click()
 void Tmain::PrintClick()
 {
     guarded([&] { velkard::gui::printDocument(this, temp); });
+}
+
+void Tmain::Check1Click()
+{
+    guarded([&] {
+        if (!check_)
+            check_ = new Tcheck(this);
+        check_->showFindings(velkard::check::checkText(
+            temp.text(), velkard::check::Engine::current, session_.fileName().toStdString()));
+    });
 }
 
 void Tmain::aboutClick()

@@ -15,6 +15,7 @@
 
 class QButtonGroup;
 class QMenu;
+class Tcheck;
 
 namespace Ui {
 class Tmain;
@@ -61,6 +62,8 @@ public slots:
     void About1Click();
     void ExitClick();
     void Exit1Click();
+    // "Check for the game": the findings for the document, in a window.
+    void Check1Click();
     void TabSetClick();
 
     void nameChange();
@@ -104,6 +107,9 @@ private:
     std::string dataFile(const char* name) const;
     // Sets the description label's caption at its width of 160.
     void showDescription(const QString& text);
+    // Shows the selected variable's description; the list's keys run it
+    // alone, a click runs it as part of variableChange.
+    void describeVariable();
 
     velkard::Session& session_;
     velkard::Application& app_;
@@ -121,5 +127,6 @@ private:
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    Tcheck* check_ = nullptr; // made on first use
     velkard::rules::KeyPageState keyPage_; // the page only renders it
 };

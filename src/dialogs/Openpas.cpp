@@ -48,6 +48,8 @@ void Topen::OpenClick()
             // chosen directory.
             if (const auto file = controls_->chosenFile()) {
                 session_.loadDocument(file->path);
+                // A Save dialog not yet shown starts at the file opened.
+                session_.setSaveStart(controls_->directoryPath(), ui->fnam->text(), file->name);
                 loaded = true;
             }
         } catch (const std::exception&) { }

@@ -5,6 +5,10 @@
 // kept equal to the length of text() at every step.
 #include "document/Document.h"
 
+#include "document/FileBytes.h"
+#include "rules/ConsoleWords.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace velkard {
@@ -29,7 +33,37 @@ std::string cleanLine(std::string_view text)
     throw Error("Unable to insert a line");
 }
 
+// The game compares command names in ASCII without regard to case.
+bool sameWithoutCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 } // namespace
+
+bool SlotKind::holds(std::string_view line) const
+{
+    if (head.empty() || line.size() < head.size())
+        return false;
+    const std::string_view word = line.substr(0, head.size());
+    const bool same = anyCase ? sameWithoutCase(word, head) : word == head;
+    const std::string_view rest = line.substr(head.size());
+    if (!same || (!rest.empty() && !rules::isConsoleBlank(rest.front())))
+        return false;
+    // A further command after a ";", or a comment, is the player's too: a
+    // line holding one is left alone, and the slot's line appended instead.
+    bool quoted = false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == ';' || rest.substr(i, 2) == "//"))
+            return false;
+    }
+    return true;
+}
 
 std::string Document::line(int index) const
 {
@@ -76,6 +110,8 @@ void Document::setLine(int index, std::string_view text)
         lines_.pop_back();
         finalLineEnd_ = !lines_.empty();
         size_ = lines_.empty() ? 0 : newSize;
+        // A slot whose line that was is absent now.
+        std::replace(slotLines_.begin(), slotLines_.end(), index, -1);
         return;
     }
     held = std::move(cleaned);
@@ -102,6 +138,50 @@ void Document::append(std::string_view text)
     size_ = newSize;
 }
 
+void Document::setSlotKinds(std::vector<SlotKind> kinds)
+{
+    slotKinds_ = std::move(kinds);
+    findSlots();
+}
+
+void Document::findSlots()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        const bool present = slot < count() && i < slotKinds_.size() && slotKinds_[i].holds(lines_[i]);
+        slotLines_[i] = present ? slot : -1;
+    }
+}
+
+void Document::setSlot(int slot, std::string_view text)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    int& held = slotLines_[static_cast<std::size_t>(slot)];
+    if (held >= 0) {
+        setLine(held, text);
+        return;
+    }
+    const int before = count();
+    append(text);
+    // An empty text after a last line without a line end adds no line.
+    if (count() > before)
+        held = count() - 1;
+}
+
+int Document::slotLine(int slot) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return -1;
+    return slotLines_[static_cast<std::size_t>(slot)];
+}
+
+std::string_view Document::slotView(int slot) const
+{
+    const int held = slotLine(slot);
+    return held < 0 ? std::string_view() : lineView(held);
+}
+
 std::string Document::text() const
 {
     std::string out;
@@ -120,33 +200,22 @@ void Document::loadBytes(std::string_view bytes)
 {
     if (bytes.size() > kMaxTextSize)
         throw Error("Text greater than 32K");
-    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
+    bytes = textBeforeNul(bytes);
 
     std::vector<std::string> lines;
     std::size_t lineEnds = 0;
     std::size_t textSize = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    const char* start = p;
-    while (p != end) {
-        const char c = *p;
-        if (c != '\r' && c != '\n') {
-            ++p;
-            continue;
-        }
-        lines.emplace_back(start, p);
-        textSize += static_cast<std::size_t>(p - start) + kLineEndSize;
+    std::size_t start = 0;
+    forEachLineEnd(bytes, [&](std::size_t at, std::size_t length) {
+        lines.emplace_back(bytes.substr(start, at - start));
+        textSize += at - start + kLineEndSize;
         ++lineEnds;
-        ++p;
-        if (c == '\r' && p != end && *p == '\n')
-            ++p;
-        start = p;
-    }
-    const bool finalLineEnd = start == end && lineEnds > 0;
-    if (start != end) {
-        lines.emplace_back(start, end);
-        textSize += static_cast<std::size_t>(end - start);
+        start = at + length;
+    });
+    const bool finalLineEnd = start == bytes.size() && lineEnds > 0;
+    if (start != bytes.size()) {
+        lines.emplace_back(bytes.substr(start));
+        textSize += bytes.size() - start;
     }
     // Lone CR or LF line ends grow into CR LF; the text must still fit.
     if (textSize > kMaxTextSize)
@@ -155,6 +224,7 @@ void Document::loadBytes(std::string_view bytes)
     lines_ = std::move(lines);
     finalLineEnd_ = finalLineEnd;
     size_ = textSize;
+    findSlots();
 }
 
 } // namespace velkard

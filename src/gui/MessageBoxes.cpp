@@ -2,8 +2,9 @@
 
 #include "gui/Icons.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <exception>
 
@@ -16,6 +17,12 @@ MessageSink& sink()
     return s;
 }
 
+QPointer<QWidget>& mainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 void showBox(BoxKind kind, const QString& caption, const QString& text)
 {
     if (sink()) {
@@ -23,7 +30,7 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
         return;
     }
     QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
-        QMessageBox::Ok);
+        QMessageBox::Ok, messageParent());
     box.setWindowIcon(windowIcon());
     if (kind == BoxKind::Information) {
         box.adjustSize();
@@ -38,6 +45,20 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
 void setMessageSink(MessageSink s)
 {
     sink() = std::move(s);
+}
+
+QWidget* messageParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return active;
+    QWidget* main = mainWindow();
+    return main && main->isVisible() ? main : nullptr;
+}
+
+void setMainWindow(QWidget* window)
+{
+    mainWindow() = window;
 }
 
 void showError(const QString& text)

@@ -7,6 +7,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "document/Directory.h"
+#include "document/FileForm.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,8 +119,10 @@ private slots:
     void failedSave_data();
     void failedSave();
     void saveIntoAFullFileSystem();
+    void saveThatCannotPutTheOldTextBackSaysWhereItIs();
 
     void openLoadsThePickedFile();
+    void firstSaveStartsAtTheFileOpened();
     void failedOpen_data();
     void failedOpen();
 
@@ -129,6 +135,9 @@ private slots:
     void changingDirectoryResetsFnam();
     void directoryListShowsThePathAndSubdirectories();
     void eachDriveKeepsItsDirectory();
+    void longVolumeNameIsCutInTheMiddle();
+    void removedDirectoryIsRefusedWithAMessage_data();
+    void removedDirectoryIsRefusedWithAMessage();
     void fileSavedWhileHiddenShowsAfterRefill();
     void eachDialogKeepsItsState();
 
@@ -379,6 +388,32 @@ void FileDialogsTest::saveIntoAFullFileSystem()
     waitForCaption(QStringLiteral("Velkard - New File"));
 }
 
+void FileDialogsTest::saveThatCannotPutTheOldTextBackSaysWhereItIs()
+{
+    // A second hard link sends the save in place; the seam fails both the
+    // new text and the old one written back, as a failing disk would.
+    const QByteArray old = "the file that was there\r\n";
+    QVERIFY(writeFile(dirPath(QStringLiteral("mine.cfg")), old));
+    QVERIFY(::link(QFile::encodeName(dirPath(QStringLiteral("mine.cfg"))).constData(),
+                QFile::encodeName(dirPath(QStringLiteral("link.cfg"))).constData())
+        == 0);
+    velkard::failInPlaceStep(velkard::InPlaceStep::Restore);
+    saveAs(QStringLiteral("mine.cfg"));
+    velkard::failInPlaceStep(velkard::InPlaceStep::None);
+
+    const QStringList backups
+        = QDir(dirPath()).entryList({ QStringLiteral(".mine.cfg.*") }, QDir::Files | QDir::Hidden);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(readAll(dirPath(backups[0])), old);
+    QCOMPARE(boxes_.size(), 2);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(boxes_[0].text,
+        QStringLiteral("Error writing file %1; its old text is kept in %2.")
+            .arg(dirPath(QStringLiteral("mine.cfg")), dirPath(backups[0])));
+    QCOMPARE(boxes_[1].text, QStringLiteral("Save Unsuccesful"));
+    QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
+}
+
 void FileDialogsTest::openLoadsThePickedFile()
 {
     const QByteArray text = "name Ann\r\nBIND w +forward\r\n";
@@ -400,6 +435,26 @@ void FileDialogsTest::openLoadsThePickedFile()
     QVERIFY(app_->open->isHidden());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), text);
     waitForCaption(QStringLiteral("Velkard - saved.cfg"));
+}
+
+void FileDialogsTest::firstSaveStartsAtTheFileOpened()
+{
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeFile(dirPath(QStringLiteral("sub/mine.cfg")), "name Ann\r\n"));
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open, "Directory", QStringLiteral("sub"));
+    openAs(QStringLiteral("mine.cfg"));
+    QVERIFY(boxes_.isEmpty());
+
+    // Save as it then comes writes the file that is open.
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(saveName()->text(), QStringLiteral("mine.cfg"));
+    app_->main->temp.append("BIND x +back");
+    app_->save->showDialog();
+    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(
+        readAll(dirPath(QStringLiteral("sub/mine.cfg"))), QByteArray::fromStdString(app_->main->temp.text()));
 }
 
 void FileDialogsTest::failedOpen_data()
@@ -448,10 +503,15 @@ void FileDialogsTest::namesAsTheirBytes_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg");
-    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg");
-    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg");
-    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg";
+    QTest::addColumn<QString>("caption"); // the name in the caption
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg")
+                               << QStringLiteral("caf?.cfg");
+    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg")
+                               << QStringLiteral("two?lines.cfg");
+    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg")
+                                    << QStringLiteral("-rf.cfg");
+    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg"
+                               << QString(251, QLatin1Char('n')) + ".cfg";
 }
 
 // A directory and a file of the same odd name, the file inside the
@@ -460,6 +520,7 @@ void FileDialogsTest::namesAsTheirBytes()
 {
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
+    QFETCH(QString, caption);
     const QByteArray base = QFile::encodeName(dirPath());
     const QByteArray odd = base + '/' + name;
     const QByteArray file = odd + '/' + name;
@@ -479,7 +540,7 @@ void FileDialogsTest::namesAsTheirBytes()
     QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray("name Inside\r\n"));
-    waitForCaption(QStringLiteral("Velkard - ") + shown);
+    waitForCaption(QStringLiteral("Velkard - ") + caption);
 
     // What a name decoded for display and encoded back would give: if such
     // a directory exists, nothing may land there.
@@ -705,6 +766,63 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     drives->setCurrentIndex(0);
     emit drives->activated(0);
     QCOMPARE(label->text(), dirPath(QStringLiteral("sub")));
+}
+
+void FileDialogsTest::longVolumeNameIsCutInTheMiddle()
+{
+    // The home directory is one of the volumes; the drive list is filled
+    // when the dialog is first shown.
+    const QString home = dirPath(QStringLiteral("a-long-directory-name/of-the-home"));
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    qputenv("HOME", QFile::encodeName(home));
+    app_->open->showDialog();
+    auto* drives = control<QComboBox>(app_->open, "DriveComboBox1");
+
+    const int index = drives->findData(home);
+    QVERIFY(index > 0);
+    const QString shown = drives->itemText(index);
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.startsWith(home.left(4)) && shown.endsWith(QStringLiteral("home")), qPrintable(shown));
+    QStyleOptionComboBox option;
+    option.initFrom(drives);
+    const QRect field
+        = drives->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, drives);
+    QVERIFY(drives->fontMetrics().horizontalAdvance(shown) + drives->iconSize().width() + 4 <= field.width());
+    QCOMPARE(drives->itemData(index, Qt::ToolTipRole).toString(), home);
+    drives->setCurrentIndex(index);
+    QCOMPARE(drives->toolTip(), home);
+
+    // A name that fits is shown whole, with no tooltip.
+    QCOMPARE(drives->itemText(0), QStringLiteral("/"));
+    drives->setCurrentIndex(0);
+    QCOMPARE(drives->toolTip(), QString());
+}
+
+void FileDialogsTest::removedDirectoryIsRefusedWithAMessage_data()
+{
+    QTest::addColumn<bool>("entered"); // the directory is the one shown, else one listed
+    QTest::newRow("the directory shown") << true;
+    QTest::newRow("a directory listed") << false;
+}
+
+void FileDialogsTest::removedDirectoryIsRefusedWithAMessage()
+{
+    QFETCH(bool, entered);
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    if (entered)
+        enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    QVERIFY(QDir(dirPath()).rmdir(QStringLiteral("sub")));
+
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(
+        boxes_[0].text, QStringLiteral("Directory %1 no longer exists.").arg(dirPath(QStringLiteral("sub"))));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
+    QVERIFY(!texts(control<QListWidget>(app_->save, "DirectoryListBox1")).contains(QStringLiteral("sub")));
 }
 
 void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()

@@ -169,6 +169,9 @@ void MainWindowTest::missingDataFileShowsNotice()
         child<QLabel>(app_->find, "Label1")->text(), QStringLiteral("Missing Critical file: ") + missing);
     QCOMPARE(app_->find->pos(), QPoint(254, 231));
     QVERIFY(main_->isVisible());
+    // It belongs to the main window, which keeps it in front.
+    QVERIFY(main_->windowHandle());
+    QCOMPARE(app_->find->windowHandle()->transientParent(), main_->windowHandle());
     QCOMPARE(main_->temp.count(), documentLines);
     QCOMPARE(main_->complist.count(), documentLines);
     QCOMPARE(main_->dscrptn.count(), descriptionLines);
@@ -357,7 +360,7 @@ void MainWindowTest::tabOrderFollowsTheForm_data()
     QTest::addColumn<QStringList>("order");
     const QStringList toolbar { "New", "open", "Save", "Print", "about", "Exit" };
     QTest::newRow("Player Data") << 0 << toolbar + QStringList { "name", "hostname", "TabSet" };
-    QTest::newRow("Uniform Colors") << 1 << toolbar + QStringList { "TabSet", "Shirt0", "Pant0" };
+    QTest::newRow("Uniform Colors") << 1 << toolbar + QStringList { "Shirt0", "Pant0", "TabSet" };
     QTest::newRow("Variable Speeds") << 2
                                      << toolbar
             + QStringList { "variable", "val", "commit", "execcmmands", "TabSet" };
@@ -399,7 +402,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QStringList entries;
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "-", "Exit", "-", "About..." }));
+    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "Check for the game", "-", "Exit", "-", "About..." }));
 
     auto* name = child<QLineEdit>(main_, "name");
     QTest::mouseClick(name, Qt::RightButton);

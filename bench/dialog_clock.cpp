@@ -10,7 +10,7 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "dialogs/Openpas.h"
-#include "document/DataFiles.h"
+#include "platform/DataFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -110,8 +110,8 @@ int main(int argc, char** argv)
             watch = std::make_unique<FirstPaint>(open, clock);
             open->showDialog();
         } else {
-            dialog = std::make_unique<QFileDialog>(main, QStringLiteral("Open"), QDir::currentPath(),
-                QStringLiteral("Config Files (*.cfg)"));
+            dialog = std::make_unique<QFileDialog>(
+                main, QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("Config Files (*.cfg)"));
             dialog->setOption(QFileDialog::DontUseNativeDialog);
             watch = std::make_unique<FirstPaint>(dialog.get(), clock);
             dialog->show();

@@ -7,9 +7,9 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
-#include "document/Directory.h"
-#include "gui/DisplayText.h"
 #include "gui/Fonts.h"
+#include "platform/Directory.h"
+#include "text/DisplayText.h"
 
 #include <QApplication>
 #include <QDir>

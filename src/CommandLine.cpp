@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "document/Directory.h"
+#include "platform/Directory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 #include "CommandLine.h"
 #include "Mainpas.h"
 #include "check/GameCheck.h"
-#include "document/DataFiles.h"
 #include "gui/DisplayGuard.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "platform/DataFiles.h"
 
 #include <QApplication>
 #include <cstdio>

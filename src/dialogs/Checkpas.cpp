@@ -1,8 +1,8 @@
 #include "dialogs/Checkpas.h"
 
-#include "gui/Cp1252.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
+#include "text/Cp1252.h"
 #include "ui_Checkpas.h"
 
 #include <QHeaderView>

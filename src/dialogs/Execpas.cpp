@@ -2,12 +2,12 @@
 
 #include "Session.h"
 #include "document/Document.h"
-#include "gui/Cp1252.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "rules/ExecLines.h"
 #include "rules/Tables.h"
+#include "text/Cp1252.h"
 #include "ui_Execpas.h"
 
 Texec::Texec(velkard::Session& session, QWidget* parent)

@@ -3,9 +3,9 @@
 // target only once the new text is safely on disk.
 #include "document/Document.h"
 
-#include "document/Directory.h"
 #include "document/FileBytes.h"
 #include "document/FileForm.h"
+#include "platform/Directory.h"
 
 #include <cerrno>
 #include <chrono>

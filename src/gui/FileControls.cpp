@@ -1,8 +1,8 @@
 #include "gui/FileControls.h"
 
-#include "document/Directory.h"
-#include "gui/DisplayText.h"
 #include "gui/MessageBoxes.h"
+#include "platform/Directory.h"
+#include "text/DisplayText.h"
 
 #include <QApplication>
 #include <QCollator>

@@ -3,8 +3,8 @@
 #include "print/PrintModule.h"
 
 #include "document/Document.h"
-#include "gui/Cp1252.h"
 #include "rules/PrintLayout.h"
+#include "text/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // Where the data files are looked for, and the shipped files themselves.
 #include "FileTestSupport.h"
-#include "document/DataFiles.h"
 #include "document/Document.h"
+#include "platform/DataFiles.h"
 
 #include <gtest/gtest.h>
 

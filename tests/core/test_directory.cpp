@@ -1,7 +1,7 @@
 // Reading directories by the names' own bytes, and the path helpers of the
 // file dialogs.
 #include "FileTestSupport.h"
-#include "document/Directory.h"
+#include "platform/Directory.h"
 
 #include <gtest/gtest.h>
 

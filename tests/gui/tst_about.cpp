@@ -8,10 +8,10 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
-#include "document/DataFiles.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TextColours.h"
+#include "platform/DataFiles.h"
 
 #include <QAction>
 #include <QApplication>

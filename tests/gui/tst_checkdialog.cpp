@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "dialogs/Checkpas.h"
 #include "dialogs/Savepas.h"
-#include "document/DataFiles.h"
+#include "platform/DataFiles.h"
 
 #include <QAction>
 #include <QLabel>

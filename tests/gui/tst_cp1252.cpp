@@ -1,7 +1,7 @@
 // The crossing between the document's Windows-1252 bytes and the widgets'
 // text, checked against the code page's published table: each byte to its
 // character and back, characters the code page lacks to "?".
-#include "gui/Cp1252.h"
+#include "text/Cp1252.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // How names from the file system are shown: in the file dialogs' lists and
 // in the main window's caption, no byte or control character breaks a line.
-#include "gui/DisplayText.h"
+#include "text/DisplayText.h"
 
 #include <QtTest>
 

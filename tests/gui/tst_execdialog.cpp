@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "dialogs/Execpas.h"
-#include "gui/Cp1252.h"
 #include "gui/MessageBoxes.h"
 #include "rules/Tables.h"
+#include "text/Cp1252.h"
 
 #include <QDir>
 #include <QLineEdit>

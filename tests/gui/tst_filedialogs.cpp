@@ -6,10 +6,10 @@
 #include "Mainpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
-#include "document/Directory.h"
 #include "document/FileForm.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
+#include "platform/Directory.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,8 +4,8 @@
 // each picked as its own bytes. Names mix ASCII with letters beyond it,
 // letters that match ASCII ones when case is ignored, and bytes that are
 // not UTF-8, in the "C" language and in two others.
-#include "gui/DisplayText.h"
 #include "gui/FileControls.h"
+#include "text/DisplayText.h"
 
 #include <QCollator>
 #include <QComboBox>

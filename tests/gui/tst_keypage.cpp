@@ -3,8 +3,8 @@
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
-#include "gui/Cp1252.h"
 #include "rules/Tables.h"
+#include "text/Cp1252.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,10 +13,10 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
-#include "gui/Cp1252.h"
 #include "gui/FileControls.h"
 #include "gui/PrintJob.h"
 #include "rules/ExecLines.h"
+#include "text/Cp1252.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

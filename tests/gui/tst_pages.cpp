@@ -4,8 +4,8 @@
 #include "Mainpas.h"
 #include "TestSupport.h"
 #include "dialogs/Execpas.h"
-#include "gui/Cp1252.h"
 #include "rules/Tables.h"
+#include "text/Cp1252.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,9 +4,9 @@
 // The print server is a local port nothing listens on, so no printer of
 // the machine running the tests is ever used.
 #include "document/Document.h"
-#include "gui/Cp1252.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "text/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "gui/DisplayText.h"
+#include "text/DisplayText.h"
 
 namespace velkard::gui {
 

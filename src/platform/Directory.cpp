@@ -1,4 +1,4 @@
-#include "document/Directory.h"
+#include "platform/Directory.h"
 
 #include <cerrno>
 #include <climits>

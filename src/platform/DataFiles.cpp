@@ -1,6 +1,6 @@
-#include "document/DataFiles.h"
+#include "platform/DataFiles.h"
 
-#include "document/Directory.h"
+#include "platform/Directory.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "dialogs/Savepas.h"
 
 #include "Session.h"
-#include "document/FileForm.h"
+#include "document/AtomicSave.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"

@@ -1,8 +1,8 @@
 // Small file and error helpers shared by the document's tests.
 #pragma once
 
+#include "document/AtomicSave.h"
 #include "document/Document.h"
-#include "document/FileForm.h"
 
 #include <gtest/gtest.h>
 

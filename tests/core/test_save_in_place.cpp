@@ -2,8 +2,8 @@
 // its owner and group where the saver cannot give a new file away. These
 // are written in place, after a copy of the old text is on disk.
 #include "FileTestSupport.h"
+#include "document/AtomicSave.h"
 #include "document/Document.h"
-#include "document/FileForm.h"
 
 #include <gtest/gtest.h>
 

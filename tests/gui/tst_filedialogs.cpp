@@ -6,7 +6,7 @@
 #include "Mainpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
-#include "document/FileForm.h"
+#include "document/AtomicSave.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 #include "platform/Directory.h"

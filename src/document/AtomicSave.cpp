@@ -1,10 +1,7 @@
-// Loading and saving the document's file form, with POSIX calls so that a
-// load never blocks on something that is not a file and a save replaces the
-// target only once the new text is safely on disk.
-#include "document/Document.h"
+// The atomic save, with POSIX calls, so that the target is replaced only
+// once the new text is safely on disk.
+#include "document/AtomicSave.h"
 
-#include "document/FileBytes.h"
-#include "document/FileForm.h"
 #include "platform/Directory.h"
 
 #include <cerrno>
@@ -405,19 +402,12 @@ void failInPlaceStep(InPlaceStep step)
     failingStep() = step;
 }
 
-void Document::load(const std::string& fileName)
-{
-    // One byte past the limit at most: that is enough to know the file is
-    // too large, even if it grows while it is read.
-    loadBytes(readFileBytes(fileName, kMaxTextSize + 1));
-}
-
 void setSaveCallSeam(SaveCallSeam seam)
 {
     saveCallSeam() = std::move(seam);
 }
 
-void Document::save(const std::string& fileName) const
+void saveAtomically(const std::string& fileName, const std::string& bytes)
 {
     const auto cannotCreate = [&] { return Error("Cannot create file " + fileName); };
     const auto writeError = [&] { return Error("Error writing file " + fileName); };
@@ -459,7 +449,6 @@ void Document::save(const std::string& fileName) const
     // it gets a temporary name only for the rename. Elsewhere a named
     // temporary file takes its place. Where the new file cannot keep the old
     // one's owner, group or links, the old file is written in place.
-    const std::string bytes = text();
     const std::string directory = parentPath(target);
     if (exists && saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace) {
         writeInPlace(dir.get(), directory, base, bytes, fileName);

@@ -1,4 +1,8 @@
-// How the document's file form is written, for the tests of its paths.
+// Writing a file so that a failed write leaves the old one whole: the new
+// text goes to a temporary file, flushed, then renamed over the target; or,
+// where that would lose the target's links or owner, the target is written
+// in place after a copy of its old text is on disk. The seams below let a
+// test make each step fail.
 #pragma once
 
 #include "document/Document.h"
@@ -8,6 +12,14 @@
 #include <sys/types.h>
 
 namespace velkard {
+
+// Writes bytes as the whole text of the file fileName, through symbolic
+// links, keeping an existing file's mode, owner, group and links. Throws
+// "Cannot create file <name>" when nothing could be written (the name is
+// not a writable regular file, or no file can be made there), "Error
+// writing file <name>" when writing failed (the old text stays), and
+// OldTextKeptAside when a write in place could not put the old text back.
+void saveAtomically(const std::string& fileName, const std::string& bytes);
 
 // The system calls of a save that replaces its file, in the order a save
 // makes them: the new text goes to a nameless file (O_TMPFILE) where the

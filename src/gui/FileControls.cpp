@@ -2,10 +2,12 @@
 
 #include "gui/MessageBoxes.h"
 #include "platform/Directory.h"
+#include "platform/Volumes.h"
 #include "text/DisplayText.h"
+#include "text/NameMask.h"
+#include "text/NameOrder.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -128,183 +129,10 @@ std::string bytesOf(const QVariant& data)
     return data.toByteArray().toStdString();
 }
 
-struct ListedName
-{
-    QString text;
-    std::string bytes;
-};
-
-// The order of a list's entries, given a key for each: by key, ties by the
-// names' bytes.
-template <class Key, class Compare>
-QList<ListedName> sortedBy(QList<ListedName>& listed, std::vector<Key> keys, Compare compare)
-{
-    std::vector<qsizetype> order(keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int byKey = compare(keys[std::size_t(a)], keys[std::size_t(b)]);
-        return byKey != 0 ? byKey < 0 : listed[a].bytes < listed[b].bytes;
-    });
-    QList<ListedName> sorted;
-    sorted.reserve(listed.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(listed[i]));
-    return sorted;
-}
-
-// Names in the order the lists show them: by their shown text, letter case
-// ignored and in the user's language, ties by their bytes. Only the names
-// whose shown text is kept are sorted, each by a key made once rather than
-// collated anew in every comparison of the sort.
-QList<ListedName> inListOrder(
-    std::vector<std::string>& names, const std::function<bool(const QString&)>& keep = {})
-{
-    QList<ListedName> listed;
-    listed.reserve(static_cast<qsizetype>(names.size()));
-    for (std::string& name : names) {
-        QString text = displayName(name);
-        if (!keep || keep(text))
-            listed.append({ std::move(text), std::move(name) });
-    }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    if (collator.locale().language() != QLocale::C) {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(std::size_t(listed.size()));
-        for (const ListedName& name : std::as_const(listed))
-            keys.push_back(collator.sortKey(name.text));
-        return sortedBy(listed, std::move(keys),
-            [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
-    }
-    // The "C" language compares code points, letter case ignored: for two
-    // texts of ASCII only, the order of their bytes in lower case.
-    struct CKey
-    {
-        const QString* text;
-        std::optional<std::string> lowerAscii;
-    };
-    std::vector<CKey> keys;
-    keys.reserve(std::size_t(listed.size()));
-    for (const ListedName& name : std::as_const(listed)) {
-        CKey key { &name.text, std::string() };
-        for (const QChar c : name.text) {
-            if (c.unicode() >= 0x80) {
-                key.lowerAscii.reset();
-                break;
-            }
-            key.lowerAscii->push_back(char(c.toLower().unicode()));
-        }
-        keys.push_back(std::move(key));
-    }
-    return sortedBy(listed, std::move(keys), [&](const CKey& a, const CKey& b) {
-        if (a.lowerAscii && b.lowerAscii)
-            return a.lowerAscii->compare(*b.lowerAscii);
-        return collator.compare(*a.text, *b.text);
-    });
-}
-
 bool isHidden(const std::string& name)
 {
     return !name.empty() && name.front() == '.';
 }
-
-// Volumes mounted there are not what a user means by a drive, even under
-// /mnt or /media.
-bool isPseudoFileSystem(const QByteArray& type)
-{
-    static const QByteArray kTypes[] = {
-        "proc",
-        "sysfs",
-        "tmpfs",
-        "devtmpfs",
-        "devpts",
-        "cgroup",
-        "cgroup2",
-        "overlay",
-        "squashfs",
-        "securityfs",
-        "pstore",
-        "debugfs",
-        "tracefs",
-        "mqueue",
-        "hugetlbfs",
-        "fusectl",
-        "configfs",
-        "binfmt_misc",
-        "autofs",
-        "bpf",
-        "efivarfs",
-        "nsfs",
-        "ramfs",
-        "rpc_pipefs",
-        "nfsd",
-        "selinuxfs",
-        "fuse.gvfsd-fuse",
-        "fuse.portal",
-    };
-    for (const QByteArray& t : kTypes)
-        if (type == t)
-            return true;
-    return false;
-}
-
-// "*.*" means every file, as it does on the system the masks come from,
-// names without a dot included. Several masks may be separated by ";";
-// they match letter case ignored. Each is compiled once for a fill; the
-// usual "*" and "*.cfg" are matched without a regular expression.
-class NameMask
-{
-public:
-    explicit NameMask(const QString& mask)
-    {
-        for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString m = part.trimmed();
-            const QString pattern = m == QLatin1String("*.*") ? QStringLiteral("*") : m;
-            if (isPlainSuffix(pattern))
-                suffixes_.push_back(pattern.mid(1).toLatin1().toLower());
-            else
-                patterns_.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
-        }
-    }
-
-    bool matches(const QString& name) const
-    {
-        return std::any_of(suffixes_.begin(), suffixes_.end(),
-                   [&](const QByteArray& suffix) { return endsWith(name, suffix); })
-            || std::any_of(patterns_.begin(), patterns_.end(),
-                [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
-    }
-
-private:
-    // "*" and then ASCII text only, none of it a wildcard nor a letter that
-    // ignoring case matches a character beyond ASCII as well ("k" the
-    // Kelvin sign, "s" the long s).
-    static bool isPlainSuffix(const QString& pattern)
-    {
-        if (!pattern.startsWith(QLatin1Char('*')))
-            return false;
-        for (const QChar c : QStringView(pattern).mid(1))
-            if (c.unicode() < 0x20 || c.unicode() >= 0x7f || QStringView(u"*?[]\\kKsS").contains(c))
-                return false;
-        return true;
-    }
-    static bool endsWith(const QString& name, const QByteArray& lowerSuffix)
-    {
-        if (name.size() < lowerSuffix.size())
-            return false;
-        const QChar* tail = name.constData() + (name.size() - lowerSuffix.size());
-        for (qsizetype i = 0; i < lowerSuffix.size(); ++i) {
-            const char16_t c = tail[i].unicode();
-            if (c >= 0x80 || char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != lowerSuffix[i])
-                return false;
-        }
-        return true;
-    }
-
-    std::vector<QByteArray> suffixes_;
-    std::vector<QRegularExpression> patterns_;
-};
 
 constexpr int kOpenRole = Qt::UserRole + 2;
 
@@ -347,25 +175,16 @@ bool isPlainFileName(const QString& name)
 
 QStringList userVolumes()
 {
-    QStringList volumes { QStringLiteral("/") };
+    std::vector<velkard::MountedVolume> mounted;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            mounted.push_back({ bytesOf(volume.rootPath()), volume.fileSystemType().toStdString() });
     const QString home = QDir::homePath();
-    if (home != QLatin1String("/") && QFileInfo(home).isDir())
-        volumes << home;
-
-    QStringList media;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        const std::string rootBytes = bytesOf(root);
-        if (!velkard::isUnder(rootBytes, "/media") && !velkard::isUnder(rootBytes, "/run/media")
-            && !velkard::isUnder(rootBytes, "/mnt"))
-            continue;
-        if (!volume.isValid() || !volume.isReady() || isPseudoFileSystem(volume.fileSystemType()))
-            continue;
-        if (!volumes.contains(root) && !media.contains(root))
-            media << root;
-    }
-    media.sort();
-    return volumes + media;
+    QStringList volumes;
+    for (const std::string& root :
+        velkard::userVolumes(mounted, QFileInfo(home).isDir() ? bytesOf(home) : ""))
+        volumes << QFile::decodeName(QByteArray::fromStdString(root));
+    return volumes;
 }
 
 FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel,

@@ -68,6 +68,12 @@ public:
     // Adds a last line, with the same cleaning, cut and size limit.
     void append(std::string_view text);
 
+    // Whether the text holds changes not saved yet: set by every setLine
+    // or append that changes the text, cleared by a successful load. The
+    // callers clear it after a successful save.
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+
     int count() const { return static_cast<int>(lines_.size()); }
     // Bytes of the text as held, which is the size of the file save writes.
     std::size_t size() const { return size_; }
@@ -79,6 +85,7 @@ private:
     std::vector<std::string> lines_;
     bool finalLineEnd_ = false;
     std::size_t size_ = 0;
+    bool modified_ = false;
 };
 
 } // namespace velkard

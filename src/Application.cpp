@@ -8,11 +8,13 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "document/Directory.h"
+#include "gui/DialogBase.h"
 #include "gui/DisplayText.h"
 #include "gui/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <utility>
 
 namespace velkard {
 
@@ -25,9 +27,25 @@ Application::Application()
         dialog->setReturnWindow(main);
         return dialog;
     })
-    , save([this] { return std::make_unique<Tsave>(session, main); })
+    , save([this] {
+        auto dialog = std::make_unique<Tsave>(session, main);
+        // Every use of the dialog ends what waited for it: a successful
+        // save lets it go on, a failed or cancelled one drops it.
+        QObject::connect(dialog.get(), &Tsave::saveEnded, dialog.get(), [this](bool saved) {
+            std::function<void()> then = std::exchange(afterSave_, {});
+            if (saved && then)
+                then();
+        });
+        return dialog;
+    })
     , About([this] { return std::make_unique<TAbout>(*this, main); })
-    , open([this] { return std::make_unique<Topen>(session, main); })
+    , open([this] {
+        auto dialog = std::make_unique<Topen>(session, main);
+        dialog->setReplaceCheck([this](QWidget* parent, std::function<void()> load) {
+            return mayDropChanges(parent, QStringLiteral("opening another file"), std::move(load));
+        });
+        return dialog;
+    })
     , exec([this] { return std::make_unique<Texec>(session, main); })
     , license([this] { return std::make_unique<Tlicense>(main); })
 { }
@@ -69,7 +87,7 @@ bool Application::openAtStart(const std::string& path)
     if (name.empty())
         return false;
     try {
-        session.loadDocument(joinPath(directory, name));
+        session.openDocument(joinPath(directory, name));
     } catch (const std::exception&) {
         return false;
     }
@@ -85,6 +103,35 @@ void Application::showWindows()
     main->activateWindow();
     if (find.created() && find->isVisible())
         find->showDialog();
+}
+
+gui::SaveAnswer Application::askToSave(QWidget* parent, const QString& before)
+{
+    const std::string& file = session.currentFile();
+    const QString name = file.empty() ? QStringLiteral("the configuration")
+                                      : QStringLiteral("\"%1\"").arg(gui::displayName(fileNameOf(file)));
+    return gui::askToSave(parent, QStringLiteral("Save changes to %1 before %2?").arg(name, before));
+}
+
+Proceed Application::mayDropChanges(QWidget* parent, const QString& before, std::function<void()> then)
+{
+    if (!session.document().modified())
+        return Proceed::Now;
+    switch (askToSave(parent, before)) {
+    case gui::SaveAnswer::Discard:
+        return Proceed::Now;
+    case gui::SaveAnswer::Cancel:
+        return Proceed::No;
+    case gui::SaveAnswer::Save:
+        break;
+    }
+    afterSave_ = std::move(then);
+    // A dialog that asked (Open) gives way to the save dialog first, so
+    // that its hiding does not bring the main window over it.
+    if (auto* dialog = qobject_cast<gui::DialogBase*>(parent))
+        dialog->closeDialog();
+    save->showDialog();
+    return Proceed::AfterSave;
 }
 
 } // namespace velkard

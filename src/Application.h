@@ -6,7 +6,9 @@
 #pragma once
 
 #include "Session.h"
+#include "gui/MessageBoxes.h"
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ class Texec;
 class TAbout;
 class Tlicense;
 class Tfind;
+class QWidget;
 
 namespace velkard {
 
@@ -79,8 +82,21 @@ struct Application
     // stays in front of it.
     void showWindows();
 
+    // Asked before New, Open or the end of the program drops the document.
+    // Without unsaved changes: Now. Otherwise the user is asked, in a box
+    // over parent, whether to save the changes before doing what `before`
+    // names ("closing"): Discard gives Now and Cancel No; Save shows the
+    // save dialog and gives AfterSave, and then runs once that save
+    // succeeds, never when it fails or is cancelled.
+    Proceed mayDropChanges(QWidget* parent, const QString& before, std::function<void()> then);
+    // The question alone: "Save changes to NAME before BEFORE?", NAME the
+    // current file's name or "the configuration".
+    gui::SaveAnswer askToSave(QWidget* parent, const QString& before);
+
 private:
     Application();
+
+    std::function<void()> afterSave_; // what waits for the save dialog
 
     std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs but the missing-file one
 };

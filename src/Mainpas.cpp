@@ -25,8 +25,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSessionManager>
+#include <cstdio>
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
@@ -46,6 +52,19 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     // the pop-up menu; they are seen here before any control's own menu.
     qApp->installEventFilter(this);
     connectHandlers();
+#if QT_CONFIG(sessionmanager)
+    // Called by the session manager, which waits for the answer.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) {
+            bool ends = false;
+            guarded([&] { ends = commitData([&] { return manager.allowsInteraction(); }); });
+            if (!ends)
+                manager.cancel();
+            manager.release();
+        },
+        Qt::DirectConnection);
+#endif
     FormCreate();
 }
 
@@ -121,6 +140,7 @@ void Tmain::createPopupMenu()
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     add("About1", "About...", &Tmain::About1Click);
 }
+
 
 void Tmain::connectHandlers()
 {
@@ -200,16 +220,79 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event)
 void Tmain::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program at once, shown dialogs and
-    // all; nothing is saved.
+    // all, once the user has saved or discarded any unsaved changes; a
+    // close that waits for the save dialog comes again after the save.
+    velkard::Proceed proceed = velkard::Proceed::No;
+    guarded([&] { proceed = app_.mayDropChanges(this, QStringLiteral("closing"), [this] { close(); }); });
+    if (proceed != velkard::Proceed::Now) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     QCoreApplication::exit(0);
+}
+
+bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
+{
+    if (!temp.modified())
+        return true;
+    if (!allowsInteraction())
+        return keepRecoveryCopy();
+    // The session manager waits for the answer, so a save waits here for
+    // the save dialog to end; nothing then waits for it beside this.
+    switch (app_.mayDropChanges(this, QStringLiteral("closing"), [] {})) {
+    case velkard::Proceed::Now:
+        // Discarded: the close that ends the session asks no more.
+        temp.setModified(false);
+        return true;
+    case velkard::Proceed::No:
+        return false;
+    case velkard::Proceed::AfterSave:
+        break;
+    }
+    bool saved = false;
+    QEventLoop loop;
+    connect(app_.save, &Tsave::saveEnded, &loop, [&](bool ok) {
+        saved = ok;
+        loop.quit();
+    });
+    loop.exec();
+    return saved;
+}
+
+bool Tmain::keepRecoveryCopy()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString directory = state + QStringLiteral("/velkard");
+    if (!QDir().mkpath(directory))
+        return false;
+    const QByteArray path = QFile::encodeName(directory + QStringLiteral("/unsaved-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cfg"));
+    try {
+        temp.save(path.toStdString());
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Kept there, the changes are not lost when the session ends.
+    temp.setModified(false);
+    std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", path.constData());
+    return true;
 }
 
 void Tmain::NewClick()
 {
     guarded([&] {
+        const auto proceed = app_.mayDropChanges(
+            this, QStringLiteral("starting a new configuration"), [this] { NewClick(); });
+        if (proceed != velkard::Proceed::Now)
+            return;
         session_.loadDocument(dataFile(velkard::kTemplateFile));
         resetFields();
+        // The resets are New's own: the new document has nothing to save.
+        temp.setModified(false);
+        session_.setCurrentFile({});
     });
 }
 
@@ -222,7 +305,11 @@ void Tmain::openClick()
 {
     guarded([&] {
         app_.open->showDialog();
+        // The resets are Open's own, not the user's edits: the document
+        // has as much, or as little, to save as before.
+        const bool modified = temp.modified();
         resetFields();
+        temp.setModified(modified);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <exception>
 
@@ -48,6 +49,36 @@ void showError(const QString& text)
 void showInformation(const QString& text)
 {
     showBox(BoxKind::Information, QStringLiteral("Information"), text);
+}
+
+SaveAnswer askToSave(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"), question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText); // a file name is never markup
+    box.setInformativeText(QStringLiteral("If you do not save, your changes will be lost."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Save))
+        return SaveAnswer::Save;
+    if (box.clickedButton() == box.button(QMessageBox::Discard))
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+bool askToReplace(QWidget* parent, const QString& name)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+        QStringLiteral("%1 already exists. Replace it?").arg(name), QMessageBox::Cancel, parent);
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 void guarded(const std::function<void()>& body) noexcept

@@ -22,6 +22,15 @@ void showError(const QString& text);
 // waits for OK.
 void showInformation(const QString& text);
 
+// The question before unsaved changes would be lost: Save (the default),
+// Discard or Cancel (Escape), in a warning box over parent; waits for the
+// answer.
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer askToSave(QWidget* parent, const QString& question);
+// "NAME already exists. Replace it?" over parent, Replace or Cancel (the
+// default, and Escape); true for Replace.
+bool askToReplace(QWidget* parent, const QString& name);
+
 // Runs an event handler's body. Any exception it throws is shown in the
 // standard error box and goes no further, so none reaches Qt's event loop.
 void guarded(const std::function<void()>& body) noexcept;

@@ -1,5 +1,5 @@
-// The main window's frame: start-up, caption, New, Open, the pop-up menu
-// and the end of the program.
+// The main window's frame: start-up, caption, New, Open, the pop-up menu,
+// the keys and the end of the program.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
@@ -30,6 +30,7 @@
 
 using velkard::test::child;
 using velkard::test::choosePage;
+using velkard::test::click;
 
 class MainWindowTest : public QObject
 {
@@ -56,9 +57,11 @@ private slots:
     void closingMainWindowEndsProgramWhileDialogShown();
     void dialogsAreMadeOnFirstUseOnceEach();
 
+
 private:
     std::unique_ptr<velkard::test::DataDir> data_;
     std::unique_ptr<velkard::test::MessageRecorder> boxes_;
+    std::unique_ptr<velkard::test::Answerer> answers_;
     std::unique_ptr<velkard::Application> app_;
     Tmain* main_ = nullptr;
 
@@ -78,11 +81,14 @@ void MainWindowTest::init()
 {
     data_ = std::make_unique<velkard::test::DataDir>();
     boxes_ = std::make_unique<velkard::test::MessageRecorder>();
+    answers_ = std::make_unique<velkard::test::Answerer>();
 }
 
 void MainWindowTest::cleanup()
 {
+    QVERIFY2(answers_->unexpected.isEmpty(), qPrintable(answers_->unexpected.join(u'\n')));
     app_.reset();
+    answers_.reset();
     boxes_.reset();
     data_.reset();
 }
@@ -214,6 +220,7 @@ void MainWindowTest::newRestoresTemplateAndResetsFieldsInOrder()
         });
 
     QSignalSpy replaced(&app_->session, &velkard::Session::documentReplaced);
+    answers_->queue(click(QStringLiteral("Discard")));
     QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
 
     QCOMPARE(replaced.count(), 1);
@@ -230,6 +237,7 @@ void MainWindowTest::newWithFieldsAlreadyResetWritesNothing()
 {
     start();
     main_->temp.setLine(47, "name changed");
+    answers_->queue(click(QStringLiteral("Discard")));
     main_->Load1Click();
     // The template's line stands: emptying an empty name runs nothing.
     QCOMPARE(main_->temp.line(47), std::string("name player"));
@@ -246,6 +254,7 @@ void MainWindowTest::newWithoutTemplateShowsErrorAndChangesNothing()
     data_->remove("default.fil");
 
     QSignalSpy replaced(&app_->session, &velkard::Session::documentReplaced);
+    answers_->queue(click(QStringLiteral("Discard")));
     QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
 
     QCOMPARE(replaced.count(), 0);
@@ -489,6 +498,7 @@ void MainWindowTest::dialogsAreMadeOnFirstUseOnceEach()
     QTest::mouseClick(about, Qt::LeftButton);
     QCOMPARE(dialogs(), shown);
 }
+
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"

@@ -22,6 +22,7 @@
 #include "ui_MainpasUniformColors.h"
 #include "ui_MainpasVariableSpeeds.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSessionManager>
@@ -36,6 +38,19 @@
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
+
+namespace {
+
+// The desktop's keys for a command; the usual one where it has none.
+QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (keys.isEmpty())
+        keys << QKeySequence(QString::fromLatin1(usual));
+    return keys;
+}
+
+} // namespace
 
 Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent)
     : QWidget(parent)
@@ -52,6 +67,7 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     // the pop-up menu; they are seen here before any control's own menu.
     qApp->installEventFilter(this);
     connectHandlers();
+    createShortcuts();
 #if QT_CONFIG(sessionmanager)
     // Called by the session manager, which waits for the answer.
     connect(
@@ -127,20 +143,53 @@ void Tmain::createPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto add = [this](const char* name, const char* text, void (Tmain::*handler)()) {
+    // Each item shows the window's key for its command; the keys work
+    // through the window's own actions, whatever the menu.
+    auto add = [this](const char* name, const char* text, void (Tmain::*handler)(),
+                   QKeySequence::StandardKey command, const char* usual) {
         QAction* action = PopupMenu1->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keysFor(command, usual));
         connect(action, &QAction::triggered, this, handler);
     };
-    add("Save1", "Save", &Tmain::Save1Click);
-    add("OPen1", "Open", &Tmain::OPen1Click);
-    add("Load1", "New", &Tmain::Load1Click);
+    add("Save1", "Save", &Tmain::Save1Click, QKeySequence::Save, "Ctrl+S");
+    add("OPen1", "Open", &Tmain::OPen1Click, QKeySequence::Open, "Ctrl+O");
+    add("Load1", "New", &Tmain::Load1Click, QKeySequence::New, "Ctrl+N");
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add("Exit1", "Exit", &Tmain::Exit1Click);
+    add("Exit1", "Exit", &Tmain::Exit1Click, QKeySequence::Quit, "Ctrl+Q");
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add("About1", "About...", &Tmain::About1Click);
+    add("About1", "About...", &Tmain::About1Click, QKeySequence::HelpContents, "F1");
 }
 
+void Tmain::createShortcuts()
+{
+    // The desktop's usual keys press the toolbar's buttons, and each
+    // button's hint names its key.
+    struct Key
+    {
+        QPushButton* button;
+        void (Tmain::*handler)();
+        QKeySequence::StandardKey command;
+        const char* usual;
+    };
+    const Key keys[] = {
+        { ui->New, &Tmain::NewClick, QKeySequence::New, "Ctrl+N" },
+        { ui->open, &Tmain::openClick, QKeySequence::Open, "Ctrl+O" },
+        { ui->Save, &Tmain::SaveClick, QKeySequence::Save, "Ctrl+S" },
+        { ui->Print, &Tmain::PrintClick, QKeySequence::Print, "Ctrl+P" },
+        { ui->about, &Tmain::aboutClick, QKeySequence::HelpContents, "F1" },
+        { ui->Exit, &Tmain::ExitClick, QKeySequence::Quit, "Ctrl+Q" },
+    };
+    for (const auto& [button, handler, command, usual] : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(button->objectName() + QStringLiteral("Key"));
+        action->setShortcuts(keysFor(command, usual));
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            button->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
+}
 
 void Tmain::connectHandlers()
 {

@@ -92,6 +92,7 @@ private:
     void FormCreate();
     void setupForm();
     void createPopupMenu();
+    void createShortcuts();
     // Writes the document to a new file in the state directory; returns
     // whether it did.
     bool keepRecoveryCopy();

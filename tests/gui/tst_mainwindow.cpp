@@ -9,6 +9,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "gui/PrintJob.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -53,10 +54,13 @@ private slots:
     void tabOrderFollowsTheForm_data();
     void tabOrderFollowsTheForm();
     void rightClickOverControlOpensPopupMenu();
-    void noAccessKeysShortcutsOrDefaultButtons();
+    void noAccessKeysDefaultButtonsOrOtherKeys();
     void closingMainWindowEndsProgramWhileDialogShown();
     void dialogsAreMadeOnFirstUseOnceEach();
 
+    void usualKeysDoWhatTheButtonsDo_data();
+    void usualKeysDoWhatTheButtonsDo();
+    void keysAreShownInMenuAndHints();
 
 private:
     std::unique_ptr<velkard::test::DataDir> data_;
@@ -437,7 +441,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QVERIFY(app_->About->isVisible());
 }
 
-void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
+void MainWindowTest::noAccessKeysDefaultButtonsOrOtherKeys()
 {
     start();
     // Every window and page, those made on first use too.
@@ -457,8 +461,12 @@ void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
         // access key.
         if (auto* label = qobject_cast<QLabel*>(widget))
             QVERIFY2(!label->text().contains(u'&'), qPrintable(label->objectName()));
+        // Keys only for the toolbar's commands and the menu's items.
+        static const QStringList keyed { "NewKey", "openKey", "SaveKey", "PrintKey", "aboutKey", "ExitKey",
+            "Save1", "OPen1", "Load1", "Exit1", "About1" };
         for (QAction* action : widget->actions())
-            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+            QVERIFY2(action->shortcut().isEmpty() || keyed.contains(action->objectName()),
+                qPrintable(action->objectName()));
     }
 }
 
@@ -499,6 +507,63 @@ void MainWindowTest::dialogsAreMadeOnFirstUseOnceEach()
     QCOMPARE(dialogs(), shown);
 }
 
+void MainWindowTest::usualKeysDoWhatTheButtonsDo_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Ctrl+N") << "template";
+    QTest::newRow("Ctrl+O") << "open";
+    QTest::newRow("Ctrl+S") << "save";
+    QTest::newRow("Ctrl+P") << "print";
+    QTest::newRow("F1") << "about";
+    QTest::newRow("Ctrl+Q") << "ended";
+}
+
+void MainWindowTest::usualKeysDoWhatTheButtonsDo()
+{
+    QFETCH(QString, result);
+    int printDialogs = 0;
+    velkard::gui::setPrintDialogSeam([&](QPrinter&) {
+        ++printDialogs;
+        return false;
+    });
+    start();
+    main_->popupMenu(); // its items show the same keys, and must not take them
+    auto* name = child<QLineEdit>(main_, "name");
+    name->setText(QStringLiteral("Ann"));
+    main_->temp.append("BIND w +forward");
+    main_->temp.setModified(false);
+    name->setFocus();
+
+    QTest::keySequence(name, QKeySequence(QString::fromLatin1(QTest::currentDataTag())));
+
+    velkard::gui::setPrintDialogSeam(nullptr);
+    QCOMPARE(main_->temp.count() == 50, result == u"template");
+    // The toolbar's Open: the dialog shows and the fields are reset at once.
+    QCOMPARE(app_->open.created() && app_->open->isVisible(), result == u"open");
+    QCOMPARE(name->text().isEmpty(), result == u"template" || result == u"open");
+    QCOMPARE(app_->save.created() && app_->save->isVisible(), result == u"save");
+    QCOMPARE(printDialogs, result == u"print" ? 1 : 0);
+    QCOMPARE(app_->About.created() && app_->About->isVisible(), result == u"about");
+    QCOMPARE(velkard::test::programEnded(), result == u"ended");
+    QVERIFY(answers_->questions.isEmpty());
+}
+
+void MainWindowTest::keysAreShownInMenuAndHints()
+{
+    start();
+    QStringList menu;
+    for (QAction* action : main_->popupMenu()->actions())
+        if (!action->isSeparator())
+            menu << action->text() + u' ' + action->shortcut().toString();
+    QCOMPARE(menu, QStringList({ "Save Ctrl+S", "Open Ctrl+O", "New Ctrl+N", "Exit Ctrl+Q", "About... F1" }));
+    QStringList hints;
+    for (const char* button : { "New", "open", "Save", "Print", "about", "Exit" })
+        hints << child<QPushButton>(main_, button)->toolTip();
+    QCOMPARE(hints,
+        QStringList({ "Create a new player file. (Ctrl+N)", "Open an existing player file. (Ctrl+O)",
+            "Save configuration file (Ctrl+S)", "Print configuration file (Ctrl+P)", "About Velkard (F1)",
+            "Exit Velkard (Ctrl+Q)" }));
+}
 
 QTEST_MAIN(MainWindowTest)
 #include "tst_mainwindow.moc"

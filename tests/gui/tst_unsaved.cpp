@@ -100,7 +100,8 @@ void UnsavedTest::unsavedChangesAreAskedFor_data()
     // document as loaded and on one with an unsaved edit, with each answer.
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("answer");
-    const QStringList actions { "Exit", "Exit1", "close button", "New", "Load1", "open", "OPen1" };
+    const QStringList actions { "Exit", "Exit1", "close button", "Ctrl+Q", "New", "Load1", "Ctrl+N", "open",
+        "OPen1", "Ctrl+O" };
     const QStringList answers { "Save", "Save fails", "Save cancelled", "Discard", "Cancel" };
     for (const QString& action : actions) {
         QTest::addRow("%s, nothing to save", qPrintable(action)) << action << QString();

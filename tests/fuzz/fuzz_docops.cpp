@@ -94,7 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Stream in(data, size);
     velkard::Document doc;
     reference::Model model;
+    // Whether any operation changed the text since the last load: what the
+    // document must say it holds to save.
+    bool changed = false;
     for (int step = 0; step < 64 && !in.done(); ++step) {
+        std::string before = doc.text();
         switch (in.byte() % 8) {
         case 0: { // set line
             const int index = in.index(doc.count());
@@ -135,8 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 6: { // load bytes
             const std::string bytes = in.file();
-            agree(reference::errorOf([&] { doc.loadBytes(bytes); }), model.loadBytes(bytes), "load");
+            const auto error = reference::errorOf([&] { doc.loadBytes(bytes); });
+            agree(error, model.loadBytes(bytes), "load");
             reference::expectSame(doc, model, "load");
+            if (!error) { // a new text with nothing to save
+                changed = false;
+                before = doc.text();
+            }
             break;
         }
         default: { // slot write of a built-looking line
@@ -148,6 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         }
         reference::expectSame(doc, model, "after an operation", false);
+        changed = changed || doc.text() != before;
+        if (doc.modified() != changed) {
+            std::fprintf(stderr, "modified is %d after an operation that %s the text\n", int(doc.modified()),
+                doc.text() != before ? "changed" : "kept");
+            std::abort();
+        }
     }
     reference::expectSame(doc, model, "at the end");
     return 0;

@@ -208,7 +208,8 @@ void FileDialogsTest::init()
 
 void FileDialogsTest::cleanup()
 {
-    QVERIFY2(answers_->unexpected.isEmpty(), qPrintable(answers_->unexpected.join(u'\n')));
+    // Checked last: a failed check ends cleanup, which must reset all first.
+    const QStringList unexpected = answers_->unexpected;
     app_.reset();
     answers_.reset();
     if (!mountPoint_.isEmpty()) {
@@ -219,6 +220,7 @@ void FileDialogsTest::cleanup()
     // By bytes: QDir cannot remove names that are not UTF-8.
     std::filesystem::remove_all(QFile::encodeName(dir_->path()).toStdString());
     dir_.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void FileDialogsTest::saveAs(const QString& name)

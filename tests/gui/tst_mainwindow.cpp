@@ -90,11 +90,14 @@ void MainWindowTest::init()
 
 void MainWindowTest::cleanup()
 {
-    QVERIFY2(answers_->unexpected.isEmpty(), qPrintable(answers_->unexpected.join(u'\n')));
+    // Checked last: a failed check ends cleanup, which must reset all first.
+    const QStringList unexpected = answers_->unexpected;
+    velkard::test::programEnded(); // a failed row may have left the end pending
     app_.reset();
     answers_.reset();
     boxes_.reset();
     data_.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void MainWindowTest::startsOnFirstPageWithTemplateLoaded()

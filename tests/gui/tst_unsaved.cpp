@@ -87,13 +87,17 @@ void UnsavedTest::init()
 
 void UnsavedTest::cleanup()
 {
-    QVERIFY2(answers_->unexpected.isEmpty(), qPrintable(answers_->unexpected.join(u'\n')));
+    // Checked last: a failed check ends cleanup, which must reset all first.
+    const QStringList unexpected = answers_->unexpected;
+    velkard::test::programEnded(); // a failed row may have left the end pending
     app_.reset();
     answers_.reset();
     boxes_.reset();
     work_.reset();
     data_.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
+
 void UnsavedTest::unsavedChangesAreAskedFor_data()
 {
     // Each way to end the program, start anew or open another file, on a

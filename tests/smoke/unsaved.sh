@@ -51,13 +51,5 @@ xdotool mousemove --sync $((X + 60)) $((Y + 40)) click --repeat 3 1
 xdotool type --delay 20 mine.cfg
 xdotool mousemove --sync $((X + 208)) $((Y + 40)) click 1
 
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after the save"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "ended with status $status"
+ends_with_status_0 "the save"
 grep -q $'^name Ann\r$' mine.cfg || fail "mine.cfg does not hold the nickname"

@@ -21,7 +21,7 @@ test: build
 test-sanitize: setup
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug -j $(JOBS) -L 'core|gui'
+	ctest --preset debug -j $(JOBS) -L 'core|gui|smoke'
 
 bench: setup
 	cmake --preset release

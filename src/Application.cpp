@@ -78,16 +78,26 @@ std::unique_ptr<Application> Application::create(const std::string& dataDir)
 
 bool Application::openAtStart(const std::string& path)
 {
-    const std::string file = absolutePath(path);
-    const std::string directory = parentPath(file);
-    const std::string name = fileNameOf(file);
+    // The directory as the system finds it, each link followed before a
+    // ".." after it, as it finds the file; where there is none, the path's
+    // text made absolute.
+    std::string directory = resolvedDirectory(parentPath(path));
+    if (directory.empty())
+        directory = absolutePath(parentPath(path));
+    const std::string name = fileNameOf(path);
+    // Both file dialogs start there, with the name given with its own
+    // bytes, as a name picked from the dialog's list.
+    const QString shown = gui::displayName(name);
     session.setOpenDirectory(directory);
-    // Given with its own bytes, as a name picked from the dialog's list.
-    session.setSavedFileName(gui::displayName(name), name);
+    session.setSaveStart(directory, shown, name);
+    session.setSavedFileName(shown, name);
     if (name.empty())
         return false;
     try {
-        session.openDocument(joinPath(directory, name));
+        session.loadDocument(path);
+        // Named as the file dialogs name it, so that saving over it asks
+        // nothing.
+        session.setCurrentFile(joinPath(directory, name));
     } catch (const std::exception&) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "document/Directory.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -30,9 +32,12 @@ QString usage(const QCommandLineParser& parser)
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
+    // Each byte as one character, so that every argument parsed maps back
+    // to its own bytes, however it would decode, and no two arguments
+    // read the same unless their bytes are.
     QStringList decoded;
     for (const std::string& argument : arguments)
-        decoded << QFile::decodeName(QByteArray::fromStdString(argument));
+        decoded << QString::fromLatin1(argument.data(), static_cast<qsizetype>(argument.size()));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -65,7 +70,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         return line;
     };
     if (!parser.parse(decoded))
-        return fail(parser.errorText());
+        return fail(QFile::decodeName(parser.errorText().toLatin1()));
     if (parser.isSet(help)) {
         line.out = usage(parser);
         line.exitStatus = 0;
@@ -80,13 +85,16 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
     if (files.size() > 1)
         return fail(QStringLiteral("only one FILE can be opened."));
     if (files.size() == 1) {
-        // The argument's own bytes: a name that is not UTF-8 does not
-        // decode back to them. It is the last argument that reads so.
-        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
-            if (QFile::decodeName(QByteArray::fromStdString(*it)) == files.front()) {
-                line.file = *it;
-                break;
-            }
+        line.file = files.front().toLatin1().toStdString();
+        // A relative name means nothing once the directory it is relative
+        // to has gone.
+        if (!line.file->starts_with('/') && currentDirectoryRemoved()) {
+            line.errors = QStringLiteral("velkard: cannot open ")
+                + QFile::decodeName(files.front().toLatin1())
+                + QStringLiteral(": the current directory has been removed\n");
+            line.exitStatus = 1;
+            line.file.reset();
+        }
     }
     return line;
 }

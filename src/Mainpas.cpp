@@ -17,12 +17,14 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "rules/SlotLines.h"
 #include "ui_Mainpas.h"
 #include "ui_MainpasKeyConfigurations.h"
 #include "ui_MainpasUniformColors.h"
 #include "ui_MainpasVariableSpeeds.h"
 
 #include <QAction>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -34,6 +36,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSessionManager>
+#include <QShortcut>
 #include <cstdio>
 
 using velkard::gui::fromCp1252;
@@ -50,6 +53,15 @@ QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual
     return keys;
 }
 
+// A plain top-level widget is a "filler" to the accessibility bridge; the
+// main window is a frame, so its caption is announced when it is entered.
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("Tmain") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent)
@@ -62,10 +74,21 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
 {
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
+    static const bool accessibleAsFrame = (QAccessible::installFactory(mainWindowAccessible), true);
+    Q_UNUSED(accessibleAsFrame);
+    velkard::gui::setMainWindow(this);
     setupForm();
     // Right clicks anywhere over the window, its controls included, open
     // the pop-up menu; they are seen here before any control's own menu.
     qApp->installEventFilter(this);
+    // Shift+F10, the other key that opens a context menu, opens it too.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QWidget* at = QApplication::focusWidget();
+        if (!at || at->window() != this)
+            at = this;
+        popupMenu()->popup(at->mapToGlobal(at->rect().center()));
+    });
     connectHandlers();
     createShortcuts();
 #if QT_CONFIG(sessionmanager)
@@ -223,6 +246,8 @@ void Tmain::FormCreate()
         } catch (...) {
             app_.find->showMissing(QString::fromLatin1(loading));
         }
+        // Which lines of a document are its slots follows from the template.
+        temp.setSlotKinds(velkard::rules::slotKinds(complist));
 
         ui->Notebook->setCurrentIndex(0);
         ui->TabSet->setCurrentIndex(0);

@@ -116,6 +116,9 @@ private:
     std::string dataFile(const char* name) const;
     // Sets the description label's caption at its width of 160.
     void showDescription(const QString& text);
+    // Shows the selected variable's description; the list's keys run it
+    // alone, a click runs it as part of variableChange.
+    void describeVariable();
 
     velkard::Session& session_;
     velkard::Application& app_;

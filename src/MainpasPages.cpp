@@ -53,10 +53,10 @@ QPixmap swatch(std::uint32_t rgb)
 void writeFieldSlot(velkard::Document& document, QLineEdit* field, int slot, std::string_view head)
 {
     try {
-        document.setLine(slot, rules::valueLine(head, toCp1252(field->text())));
+        document.setSlot(slot, rules::valueLine(head, toCp1252(field->text())));
     } catch (const velkard::Error&) {
         const QSignalBlocker blocker(field);
-        field->setText(fromCp1252(rules::slotValue(head, document.lineView(slot))));
+        field->setText(fromCp1252(rules::slotValue(head, document.slotView(slot))));
         throw;
     }
 }
@@ -65,9 +65,9 @@ void writeFieldSlot(velkard::Document& document, QLineEdit* field, int slot, std
 void writeColourSlot(velkard::Document& document, QButtonGroup* shirt, QButtonGroup* pants)
 {
     try {
-        document.setLine(velkard::kColorSlot, rules::colorLine(shirt->checkedId(), pants->checkedId()));
+        document.setSlot(velkard::kColorSlot, rules::colorLine(shirt->checkedId(), pants->checkedId()));
     } catch (const velkard::Error&) {
-        if (const auto held = rules::colorsOf(document.lineView(velkard::kColorSlot))) {
+        if (const auto held = rules::colorsOf(document.slotView(velkard::kColorSlot))) {
             const QSignalBlocker shirtBlocker(shirt);
             const QSignalBlocker pantsBlocker(pants);
             for (const auto& [group, id] : { std::pair { shirt, held->first }, { pants, held->second } })
@@ -76,6 +76,18 @@ void writeColourSlot(velkard::Document& document, QButtonGroup* shirt, QButtonGr
         }
         throw;
     }
+}
+
+// A key field's text for the binding rules. A character Windows-1252
+// cannot hold would become "?" and bind the "?" key: it goes to the rules
+// as a control character (SUB, the substitute) instead, which names no key
+// and is refused like any other.
+std::string keyText(const QString& text)
+{
+    std::string bytes = toCp1252(text);
+    if (fromCp1252(bytes) != text)
+        return std::string(1, '\x1a');
+    return bytes;
 }
 
 // The selected row of a single-selection list, -1 when none is selected.
@@ -129,6 +141,14 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// Tab and Shift+Tab enter a colour group at its checked colour, from which
+// the arrow keys move the check; the other items take the focus by click.
+void tabToChecked(QButtonGroup* group)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void fillColourGroup(QWidget* box, QButtonGroup* group)
 {
     auto* layout = new QVBoxLayout(box);
@@ -140,8 +160,16 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
         button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
         button->setIcon(swatch(colour.swatch));
         button->setIconSize(QSize(12, 12));
+        // Two names stand twice ("Light Brown", "Purple"); the number
+        // written to the file tells them apart for a screen reader.
+        button->setAccessibleDescription(QStringLiteral("Color number %1").arg(i));
         layout->addWidget(button);
         group->addButton(button, i);
+        // Also when the check is put back with the group's signals blocked.
+        QObject::connect(button, &QAbstractButton::toggled, group, [group](bool checked) {
+            if (checked)
+                tabToChecked(group);
+        });
     }
     group->button(0)->setChecked(true);
 }
@@ -184,6 +212,7 @@ void Tmain::buildUniformColors()
     pantGroup_ = new QButtonGroup(this);
     fillColourGroup(colours_->Shirt, shirtGroup_);
     fillColourGroup(colours_->Pant, pantGroup_);
+    chainBeforeTabs(ui->UniformColors, ui->TabSet);
 
     // A change of either group's selection, by the user or by a reset,
     // runs the handler once; selecting the item already selected does not.
@@ -218,7 +247,9 @@ void Tmain::buildVariableSpeeds()
         selectRow(page.variable, variableRow_);
     }
 
-    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::variableChange);
+    // Browsing the list with the keys shows each description and leaves
+    // the focus in the list; a click also moves it to the value.
+    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::describeVariable);
     connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
     connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
     connect(page.execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
@@ -335,7 +366,7 @@ void Tmain::ShirtClick()
 
 // Variable Speeds
 
-void Tmain::variableChange()
+void Tmain::describeVariable()
 {
     guarded([&] {
         const int i = selectedRow(speeds().variable);
@@ -343,6 +374,13 @@ void Tmain::variableChange()
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
         showDescription(text);
+    });
+}
+
+void Tmain::variableChange()
+{
+    describeVariable();
+    guarded([&] {
         // The old value is selected, so what is typed next replaces it.
         speeds_->val->setFocus();
         speeds_->val->selectAll();
@@ -356,7 +394,7 @@ void Tmain::commitClick()
         const int i = selectedRow(page.variable);
         if (i < 0)
             return; // no variable selected: no slot to write
-        temp.setLine(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
+        temp.setSlot(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
     });
 }
 
@@ -382,8 +420,8 @@ void Tmain::OkClick()
         Ui::KeyConfigurations& page = keys();
         rules::CommitInput input;
         input.off = page.off->isChecked();
-        input.key = toCp1252(page.key->text());
-        input.othrkey = toCp1252(page.othrkey->currentText());
+        input.key = keyText(page.key->text());
+        input.othrkey = keyText(page.othrkey->currentText());
         input.movement = selectedRow(page.mvmnt);
         page.off->setChecked(false);
 
@@ -412,6 +450,8 @@ void Tmain::StopClick()
 {
     guarded([&] {
         keyPage_ = rules::stopSequence(std::move(keyPage_));
+        // Stop hides itself; Commit is the next step.
+        keys().Ok->setFocus();
         showKeyPage();
     });
 }
@@ -420,6 +460,8 @@ void Tmain::cancelClick()
 {
     guarded([&] {
         keyPage_ = rules::cancelSequence(std::move(keyPage_));
+        // Or Cancel hides itself; Commit is the next step.
+        keys().Ok->setFocus();
         showKeyPage();
     });
 }

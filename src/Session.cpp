@@ -37,4 +37,11 @@ void Session::setSavedFileName(const QString& name, const std::string& bytes)
     emit fileNameChanged(name);
 }
 
+void Session::setSaveStart(const std::string& directory, const QString& name, const std::string& nameBytes)
+{
+    saveStart_.directory = directory;
+    saveStart_.fileName = name;
+    saveStart_.fileNameBytes = nameBytes;
+}
+
 } // namespace velkard

@@ -66,6 +66,9 @@ public:
     const FileDialogStart& saveStart() const { return saveStart_; }
     // Where the Open dialog's lists start, before the dialog exists.
     void setOpenDirectory(const std::string& directory) { openStart_.directory = directory; }
+    // Where the Save dialog starts, and its file name, whose bytes are
+    // nameBytes; once it exists it keeps its own.
+    void setSaveStart(const std::string& directory, const QString& name, const std::string& nameBytes);
 
 signals:
     void documentReplaced();

@@ -6,7 +6,7 @@
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
-#include "rules/SlotLines.h"
+#include "rules/ExecLines.h"
 #include "rules/Tables.h"
 #include "ui_Execpas.h"
 
@@ -27,8 +27,8 @@ Texec::Texec(velkard::Session& session, QWidget* parent)
     ui->exeyes->setIcon(velkard::gui::icon("execute"));
     ui->done->setIcon(velkard::gui::icon("done"));
 
-    for (std::string_view command : velkard::rules::kCommands)
-        ui->commands->addItem(velkard::gui::fromCp1252(command));
+    for (const velkard::rules::Command& command : velkard::rules::kCommands)
+        ui->commands->addItem(velkard::gui::fromCp1252(command.item));
     ui->commands->setSelectionMode(QAbstractItemView::SingleSelection);
 
     connect(ui->exeyes, &QPushButton::clicked, this, &Texec::exeyesClick);
@@ -69,10 +69,11 @@ void Texec::exeyesClick()
         const QList<QListWidgetItem*> selected = ui->commands->selectedItems();
         if (selected.isEmpty())
             throw velkard::Error("List index out of bounds");
-        const std::string item = velkard::gui::toCp1252(selected.first()->text());
+        // The rows are the command table's, in its order.
+        const auto row = static_cast<std::size_t>(ui->commands->row(selected.first()));
         const std::string argument = velkard::gui::toCp1252(ui->fol->text());
-        // A refused append throws, and fol keeps what the user typed.
-        session_.document().append(velkard::rules::commandLine(item, argument));
+        // A refused argument or append throws, and fol keeps what the user typed.
+        session_.document().append(velkard::rules::commandLine(velkard::rules::kCommands.at(row), argument));
         ui->fol->clear();
     });
 }

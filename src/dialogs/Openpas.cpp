@@ -67,6 +67,8 @@ void Topen::openFile(const std::string& path, const std::string& bytes, const QS
         velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
         return;
     }
+    // A Save dialog not yet shown starts at the file opened.
+    session_.setSaveStart(controls_->directoryPath(), name, bytes);
     if (session_.fileName() != name)
         session_.setSavedFileName(name, bytes);
 }

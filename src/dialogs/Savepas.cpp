@@ -1,6 +1,7 @@
 #include "dialogs/Savepas.h"
 
 #include "Session.h"
+#include "document/FileForm.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -18,7 +19,10 @@ Tsave::Tsave(velkard::Session& session, QWidget* parent)
     const velkard::FileDialogStart& start = session_.saveStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->DirectoryListBox1, ui->dir,
         ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
-    if (ui->fnam->text() != start.fileName)
+    // A name given with its bytes is saved under them, as a picked one.
+    if (!start.fileNameBytes.empty())
+        controls_->showFileName(start.fileName, start.fileNameBytes);
+    else if (ui->fnam->text() != start.fileName)
         ui->fnam->setText(start.fileName);
     connect(ui->Save, &QPushButton::clicked, this, &Tsave::SaveClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Tsave::CancelClick);
@@ -48,6 +52,10 @@ void Tsave::SaveClick()
                 session_.setSavedFileName(ui->fnam->text(), file->name);
                 saved = true;
             }
+        } catch (const velkard::OldTextKeptAside& e) {
+            // The file may be incomplete: the user is told where its old
+            // text is.
+            velkard::gui::showError(QString::fromUtf8(e.what()));
         } catch (const std::exception&) { }
         if (!saved)
             velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));

@@ -1,6 +1,8 @@
 #include "document/Directory.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -95,6 +97,20 @@ std::string absolutePath(std::string_view path)
     for (const std::string_view part : parts)
         out.append("/").append(part);
     return out.empty() ? "/" : out;
+}
+
+std::string resolvedDirectory(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved || !isDirectory(resolved.get()))
+        return {};
+    return resolved.get();
+}
+
+bool currentDirectoryRemoved()
+{
+    char buffer[PATH_MAX];
+    return !::getcwd(buffer, sizeof buffer) && errno == ENOENT;
 }
 
 std::string joinPath(std::string_view directory, std::string_view name)

@@ -32,6 +32,16 @@ std::string currentDirectory();
 // repeated or final "/" resolved as text (links are not followed).
 std::string absolutePath(std::string_view path);
 
+// The directory path names, resolved as the system resolves it: each link
+// followed before a ".." after it is taken. Empty when it names no
+// directory (or the current directory has been removed and path is
+// relative).
+std::string resolvedDirectory(const std::string& path);
+
+// Whether the process's current directory is gone (removed since it was
+// entered).
+bool currentDirectoryRemoved();
+
 // The path of name inside directory: one "/" between them, none added
 // when the directory already ends in one (the root "/").
 std::string joinPath(std::string_view directory, std::string_view name);

@@ -5,6 +5,9 @@
 // kept equal to the length of text() at every step.
 #include "document/Document.h"
 
+#include "rules/ConsoleWords.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace velkard {
@@ -29,7 +32,37 @@ std::string cleanLine(std::string_view text)
     throw Error("Unable to insert a line");
 }
 
+// The game compares command names in ASCII without regard to case.
+bool sameWithoutCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 } // namespace
+
+bool SlotKind::holds(std::string_view line) const
+{
+    if (head.empty() || line.size() < head.size())
+        return false;
+    const std::string_view word = line.substr(0, head.size());
+    const bool same = anyCase ? sameWithoutCase(word, head) : word == head;
+    const std::string_view rest = line.substr(head.size());
+    if (!same || (!rest.empty() && !rules::isConsoleBlank(rest.front())))
+        return false;
+    // A further command after a ";", or a comment, is the player's too: a
+    // line holding one is left alone, and the slot's line appended instead.
+    bool quoted = false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == ';' || rest.substr(i, 2) == "//"))
+            return false;
+    }
+    return true;
+}
 
 std::string Document::line(int index) const
 {
@@ -80,6 +113,8 @@ void Document::setLine(int index, std::string_view text)
         lines_.pop_back();
         finalLineEnd_ = !lines_.empty();
         size_ = lines_.empty() ? 0 : newSize;
+        // A slot whose line that was is absent now.
+        std::replace(slotLines_.begin(), slotLines_.end(), index, -1);
         return;
     }
     held = std::move(cleaned);
@@ -105,6 +140,50 @@ void Document::append(std::string_view text)
     }
     size_ = newSize;
     modified_ = true;
+}
+
+void Document::setSlotKinds(std::vector<SlotKind> kinds)
+{
+    slotKinds_ = std::move(kinds);
+    findSlots();
+}
+
+void Document::findSlots()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        const bool present = slot < count() && i < slotKinds_.size() && slotKinds_[i].holds(lines_[i]);
+        slotLines_[i] = present ? slot : -1;
+    }
+}
+
+void Document::setSlot(int slot, std::string_view text)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    int& held = slotLines_[static_cast<std::size_t>(slot)];
+    if (held >= 0) {
+        setLine(held, text);
+        return;
+    }
+    const int before = count();
+    append(text);
+    // An empty text after a last line without a line end adds no line.
+    if (count() > before)
+        held = count() - 1;
+}
+
+int Document::slotLine(int slot) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return -1;
+    return slotLines_[static_cast<std::size_t>(slot)];
+}
+
+std::string_view Document::slotView(int slot) const
+{
+    const int held = slotLine(slot);
+    return held < 0 ? std::string_view() : lineView(held);
 }
 
 std::string Document::text() const
@@ -161,6 +240,7 @@ void Document::loadBytes(std::string_view bytes)
     finalLineEnd_ = finalLineEnd;
     size_ = textSize;
     modified_ = false;
+    findSlots();
 }
 
 } // namespace velkard

@@ -1,13 +1,15 @@
 // The configuration document: the ordered lines of one Quake .cfg file.
 //
-//   control value --(rules/)--> line --(setLine/append)--> Document --(save)--> .cfg file
+//   control value --(rules/)--> line --(setSlot/append)--> Document --(save)--> .cfg file
 //   .cfg file / default.fil --(load)--> Document --(line)--> window, printer
 //
 // Text is single-byte Windows-1252, held as std::string; lines are joined by
-// CR LF. The first fifty lines are fixed slots (0-46 variables, 47 name,
-// 48 host name, 49 colours); appended lines follow.
+// CR LF. Fifty slots (0-46 variables, 47 name, 48 host name, 49 colours)
+// sit at the first fifty lines where those lines are of the slot's kind, as
+// in a file made from the template; a slot missing there is appended.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,18 @@ inline constexpr int kNameSlot = 47;
 inline constexpr int kHostnameSlot = 48;
 inline constexpr int kColorSlot = 49;
 inline constexpr int kVariableCount = 47;
+inline constexpr int kSlotCount = 50;
+
+// What makes a line a slot's: it starts with head, followed by a blank or
+// its end, compared the way the game looks the word up (a command without
+// regard to case, a variable exactly), and holds that one command alone.
+struct SlotKind
+{
+    std::string head;
+    bool anyCase = false;
+
+    bool holds(std::string_view line) const;
+};
 
 class Document
 {
@@ -73,6 +87,18 @@ public:
     // callers clear it after a successful save.
     bool modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
+    // The kinds of slots 0 to kSlotCount - 1. Slot i is present when line i
+    // is of its kind; this is worked out again at each load, and from the
+    // current lines here. Until kinds are given, every slot is absent.
+    void setSlotKinds(std::vector<SlotKind> kinds);
+    // Writes a slot: a present slot's line is replaced as setLine does.
+    // An absent slot's text is appended as append does, the line at its
+    // index left alone, and that new line is the slot's from then on.
+    void setSlot(int slot, std::string_view text);
+    // The index of the slot's line, or -1 while the slot is absent.
+    int slotLine(int slot) const;
+    // The first 255 characters of the slot's line; empty while absent.
+    std::string_view slotView(int slot) const;
 
     int count() const { return static_cast<int>(lines_.size()); }
     // Bytes of the text as held, which is the size of the file save writes.
@@ -86,6 +112,16 @@ private:
     bool finalLineEnd_ = false;
     std::size_t size_ = 0;
     bool modified_ = false;
+
+    void findSlots();
+    std::vector<SlotKind> slotKinds_;
+    std::array<int, kSlotCount> slotLines_ = absentSlots();
+    static constexpr std::array<int, kSlotCount> absentSlots()
+    {
+        std::array<int, kSlotCount> lines {};
+        lines.fill(-1);
+        return lines;
+    }
 };
 
 } // namespace velkard

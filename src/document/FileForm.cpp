@@ -148,26 +148,19 @@ std::optional<std::string> linkNameless(int fd, int dirFd, const std::string& ba
     return std::nullopt;
 }
 
-// Creates a named temporary file in the directory; -1 when none can be.
-int createNamed(int dirFd, const std::string& base, std::string& name)
+// Creates a named temporary file in the directory, open for writing (and
+// reading, with O_RDWR as access); -1 when none can be.
+int createNamed(int dirFd, const std::string& base, std::string& name, int access = O_WRONLY)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         name = temporaryName(base);
         const int fd = ::openat(
-            dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+            dirFd, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
-
-struct NewFile
-{
-    int dirFd;
-    const std::string& base;
-    const struct stat* old; // the file replaced, if any
-    mode_t mode;
-};
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -188,50 +181,206 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-// Writes bytes to a new temporary file in the target's directory, with the
-// old file's owner and the mode, flushed to disk; returns its name. A
-// nameless file is named only once written; nothing when the file system
-// cannot make or link one. Throws the save's errors.
-std::optional<std::string> writeTemporary(
-    const NewFile& file, const std::string& bytes, bool nameless, const std::string& fileName)
-{
-    std::string name;
-    FileDescriptor fd(nameless ? ::openat(file.dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
-                               : createNamed(file.dirFd, file.base, name));
-    if (fd.get() < 0) {
-        if (nameless)
-            return std::nullopt;
-        throw Error("Cannot create file " + fileName);
-    }
-    TemporaryName temp(file.dirFd, name);
-    const auto writeError = [&] { return Error("Error writing file " + fileName); };
-
-    if (file.old && (file.old->st_uid != ::geteuid() || file.old->st_gid != ::getegid()))
-        (void)!::fchown(fd.get(), file.old->st_uid, file.old->st_gid);
-    if (::fchmod(fd.get(), file.mode) != 0)
-        throw writeError();
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
-        throw writeError();
-    if (nameless) {
-        auto linked = linkNameless(fd.get(), file.dirFd, file.base);
-        if (!linked)
-            return std::nullopt;
-        temp.adopt(std::move(*linked));
-    }
-    if (!fd.close())
-        throw writeError();
-    name = temp.name();
-    temp.release();
-    return name;
-}
-
 bool& namedTemporaryForced()
 {
     static bool forced = false;
     return forced;
 }
 
+InPlaceStep& failingStep()
+{
+    static InPlaceStep step = InPlaceStep::None;
+    return step;
+}
+
+// Whether a test has made this step fail. Failing the restore means
+// failing the write before it too.
+bool failsAt(InPlaceStep step)
+{
+    const InPlaceStep failing = failingStep();
+    return failing == step || (step == InPlaceStep::Write && failing == InPlaceStep::Restore);
+}
+
+// Gives the new file the old one's owner and group where they differ from
+// those it was created with. Only a privileged saver may give a file away,
+// and a group only to a member of it; false when the system refuses.
+bool takeOwner(int fd, const struct stat& old)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const uid_t uid = st.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid;
+    const gid_t gid = st.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid;
+    if (uid == static_cast<uid_t>(-1) && gid == static_cast<gid_t>(-1))
+        return true;
+    return ::fchown(fd, uid, gid) == 0;
+}
+
+// The new file that is renamed over the target: a nameless one, named
+// only for the rename, or a named temporary file beside the target.
+class Replacement
+{
+public:
+    Replacement(int dirFd, const std::string& base)
+        : dirFd_(dirFd)
+        , base_(base)
+        , name_(dirFd, {})
+    { }
+
+    // Creates the file; false when it cannot be nameless here. A named one
+    // that cannot be created throws.
+    bool create(bool nameless, const std::string& fileName)
+    {
+        std::string name;
+        const int fd = nameless ? ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
+                                : createNamed(dirFd_, base_, name);
+        if (fd < 0) {
+            if (nameless)
+                return false;
+            throw Error("Cannot create file " + fileName);
+        }
+        fd_.emplace(fd);
+        name_.adopt(std::move(name));
+        return true;
+    }
+
+    int fd() const { return fd_->get(); }
+
+    // The mode, then the text, flushed to disk.
+    bool write(mode_t mode, const std::string& bytes)
+    {
+        return ::fchmod(fd(), mode) == 0 && writeAll(fd(), bytes) && ::fsync(fd()) == 0;
+    }
+
+    // Renames the file over base. A nameless file gets its name just
+    // before, and nothing else is done between the two, so that a save
+    // killed there leaves a name for the shortest time. Returns false when
+    // a nameless file cannot be linked (nothing was renamed); throws when
+    // the rename fails. The text was flushed before, so closing the file
+    // afterwards has nothing left to report.
+    bool replace(const std::string& fileName)
+    {
+        if (name_.name().empty()) {
+            auto linked = linkNameless(fd(), dirFd_, base_);
+            if (!linked)
+                return false;
+            name_.adopt(std::move(*linked));
+        }
+        if (::renameat(dirFd_, name_.name().c_str(), dirFd_, base_.c_str()) != 0)
+            throw Error("Error writing file " + fileName);
+        name_.release();
+        return true;
+    }
+
+private:
+    int dirFd_;
+    const std::string& base_;
+    TemporaryName name_; // declared before fd_: the file is closed first
+    std::optional<FileDescriptor> fd_;
+};
+
+// Reads from one descriptor from offset 0 and writes what it reads to the
+// other from offset 0; the number of bytes copied, or nothing on an error.
+std::optional<off_t> copyFromStart(int from, int to)
+{
+    char buffer[65536];
+    off_t offset = 0;
+    while (true) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            return offset;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, buffer + done, static_cast<std::size_t>(n - done), offset + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return std::nullopt;
+            done += w;
+        }
+        offset += n;
+    }
+}
+
+bool writeAllAt(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes bytes over base in place, so that the file keeps its inode: its
+// owner, group, mode and hard links. Its old text is first copied to a
+// backup beside it and flushed, so it is on disk whatever happens next. If
+// the new text cannot be written whole, the old text is written back; only
+// if that fails too does the backup stay, and the error names it.
+void writeInPlace(int dirFd, const std::string& directory, const std::string& base, const std::string& bytes,
+    const std::string& fileName)
+{
+    const auto cannotCreate = [&] { return Error("Cannot create file " + fileName); };
+    const auto writeError = [&] { return Error("Error writing file " + fileName); };
+
+    FileDescriptor fd(::openat(dirFd, base.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st
+    {
+    };
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw cannotCreate();
+
+    std::string backupName;
+    FileDescriptor backup(createNamed(dirFd, base, backupName, O_RDWR));
+    if (backup.get() < 0)
+        throw cannotCreate();
+    TemporaryName backupTemp(dirFd, backupName);
+    // The backup may be read by whoever may read the file: its group too,
+    // where the saver can give the backup that group.
+    struct stat made
+    {
+    };
+    const bool group = ::fstat(backup.get(), &made) == 0
+        && (made.st_gid == st.st_gid || ::fchown(backup.get(), static_cast<uid_t>(-1), st.st_gid) == 0);
+    const mode_t backupMode = st.st_mode & (group ? 0777 : 0707);
+    const std::optional<off_t> oldSize = copyFromStart(fd.get(), backup.get());
+    if (::fchmod(backup.get(), backupMode) != 0 || !oldSize || ::fsync(backup.get()) != 0
+        || (::fsync(dirFd) != 0 && errno != EINVAL) || failsAt(InPlaceStep::Backup))
+        throw writeError();
+
+    if (!failsAt(InPlaceStep::Write) && writeAllAt(fd.get(), bytes)
+        && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0)
+        return; // the backup goes
+    if (!failsAt(InPlaceStep::Restore) && copyFromStart(backup.get(), fd.get()) == oldSize
+        && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0)
+        throw writeError();
+    backupTemp.release();
+    const std::string backupPath = joinPath(directory, backupName);
+    throw OldTextKeptAside(
+        writeError().what() + std::string("; its old text is kept in ") + backupPath, backupPath);
+}
+
 } // namespace
+
+SaveMethod saveMethodFor(nlink_t links, bool ownerKept)
+{
+    return links > 1 || !ownerKept ? SaveMethod::InPlace : SaveMethod::Replace;
+}
+
+void failInPlaceStep(InPlaceStep step)
+{
+    failingStep() = step;
+}
 
 void Document::load(const std::string& fileName)
 {
@@ -291,35 +440,61 @@ void Document::save(const std::string& fileName) const
     if (dir.get() < 0)
         throw cannotCreate();
 
+    // A name longer than the directory's file system takes is refused
+    // before anything is written.
+    const long nameMax = ::fpathconf(dir.get(), _PC_NAME_MAX);
+    if (base.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX))
+        throw cannotCreate();
+
     // Only a regular file the user may write is replaced; it keeps its
-    // permission bits (and owner, where we may).
+    // permission bits, owner, group and links.
     struct stat old
     {
     };
     const bool exists = ::fstatat(dir.get(), base.c_str(), &old, 0) == 0;
+    if (!exists && errno != ENOENT)
+        throw cannotCreate();
     if (exists && (!S_ISREG(old.st_mode) || ::faccessat(dir.get(), base.c_str(), W_OK, 0) != 0))
         throw cannotCreate(); // a file the user may not write stays as it is
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
 
     // The new text is written to a file with no name (O_TMPFILE) where the
     // file system has them, so a save killed while writing leaves nothing;
-    // it gets a temporary name only once it is on disk, for the rename.
-    // Elsewhere a named temporary file takes its place.
-    const NewFile file { dir.get(), base, exists ? &old : nullptr, mode };
+    // it gets a temporary name only for the rename. Elsewhere a named
+    // temporary file takes its place. Where the new file cannot keep the old
+    // one's owner, group or links, the old file is written in place.
     const std::string bytes = text();
-    std::optional<std::string> written;
-    if (!namedTemporaryForced())
-        written = writeTemporary(file, bytes, true, fileName);
-    if (!written)
-        written = writeTemporary(file, bytes, false, fileName);
-    TemporaryName temp(dir.get(), *written);
-    if (::renameat(dir.get(), temp.name().c_str(), dir.get(), base.c_str()) != 0)
-        throw writeError();
-    temp.release();
-    // The new name is flushed too, so that a power cut cannot bring the old
-    // file back. A file system that cannot flush a directory says EINVAL.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL)
-        throw writeError();
+    const std::string directory = parentPath(target);
+    if (exists && saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace) {
+        writeInPlace(dir.get(), directory, base, bytes, fileName);
+        return;
+    }
+    for (const bool nameless : { true, false }) {
+        if (nameless && namedTemporaryForced())
+            continue;
+        Replacement file(dir.get(), base);
+        if (!file.create(nameless, fileName))
+            continue;
+        if (exists && saveMethodFor(old.st_nlink, takeOwner(file.fd(), old)) == SaveMethod::InPlace)
+            break;
+        if (!file.write(mode, bytes))
+            throw writeError();
+        // Held open over the rename, the old file is freed only when it is
+        // closed after it, not within the rename: the temporary name then
+        // exists for a shorter time.
+        const FileDescriptor replaced(exists
+                ? ::openat(dir.get(), base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
+                : -1);
+        if (!file.replace(fileName))
+            continue;
+        // The new name is flushed too, so that a power cut cannot bring the
+        // old file back. A file system that cannot flush a directory says
+        // EINVAL.
+        if (::fsync(dir.get()) != 0 && errno != EINVAL)
+            throw writeError();
+        return;
+    }
+    writeInPlace(dir.get(), directory, base, bytes, fileName);
 }
 
 } // namespace velkard

@@ -23,7 +23,11 @@ QString captionFor(const QString& fileName)
 {
     if (fileName == QLatin1String("*.cfg"))
         return QStringLiteral("Velkard - New File");
-    return QStringLiteral("Velkard - ") + withoutControls(fileName, QLatin1Char('?'));
+    QString name = withoutControls(fileName, QLatin1Char('?'));
+    // A file dialog shows U+FFFD for what is not UTF-8 or a control
+    // character; the caption shows "?" for all of it alike.
+    name.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+    return QStringLiteral("Velkard - ") + name;
 }
 
 } // namespace velkard::gui

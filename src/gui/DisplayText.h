@@ -19,7 +19,8 @@ QString displayName(std::string_view bytes);
 
 // The main window's caption for the open dialog's file-name field:
 // "Velkard - New File" while it holds the mask "*.cfg", otherwise
-// "Velkard - " and the name, its control characters shown as "?".
+// "Velkard - " and the name, its control characters and U+FFFD (what a
+// dialog shows for bytes that are not UTF-8) shown as "?".
 QString captionFor(const QString& fileName);
 
 } // namespace velkard::gui

@@ -145,6 +145,15 @@ QStringList nameFilters(const QString& mask)
 
 constexpr int kOpenRole = Qt::UserRole + 2;
 
+// path, or where it has gone (a volume unmounted, a directory removed) the
+// nearest directory above it that is still there.
+std::string nearestDirectory(std::string path)
+{
+    while (!velkard::isDirectory(path) && path != "/")
+        path = velkard::parentPath(path);
+    return path;
+}
+
 } // namespace
 
 bool isPlainFileName(const QString& name)
@@ -298,12 +307,7 @@ void FileControls::setMask(const QString& mask)
 void FileControls::chooseDrive(int index)
 {
     const QString root = drives_->itemData(index).toString();
-    std::string target = driveDirectories_.value(root, bytesOf(root));
-    // A directory that has gone since (a volume unmounted, a directory
-    // removed) gives way to the nearest one that is still there.
-    while (!velkard::isDirectory(target) && target != "/")
-        target = velkard::parentPath(target);
-    setDirectory(target);
+    setDirectory(nearestDirectory(driveDirectories_.value(root, bytesOf(root))));
 }
 
 void FileControls::chooseFilter(int index)
@@ -317,8 +321,10 @@ void FileControls::activateDirectory(QListWidgetItem* item)
         return;
     const std::string path = bytesOf(item->data(kPathRole));
     if (!velkard::isDirectory(path)) {
-        // It has gone: show what is there now.
-        fillDirectories(velkard::readDirectory(directory_).directories);
+        // It has gone, perhaps with the directory shown: say so, and show
+        // the nearest one that is still there.
+        setDirectory(nearestDirectory(path));
+        showError(QStringLiteral("Directory ") + displayName(path) + QStringLiteral(" no longer exists"));
         return;
     }
     setDirectory(path);

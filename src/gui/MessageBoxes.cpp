@@ -2,8 +2,9 @@
 
 #include "gui/Icons.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <exception>
@@ -17,6 +18,12 @@ MessageSink& sink()
     return s;
 }
 
+QPointer<QWidget>& mainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 void showBox(BoxKind kind, const QString& caption, const QString& text)
 {
     if (sink()) {
@@ -24,7 +31,7 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
         return;
     }
     QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
-        QMessageBox::Ok);
+        QMessageBox::Ok, messageParent());
     box.setWindowIcon(windowIcon());
     if (kind == BoxKind::Information) {
         box.adjustSize();
@@ -34,11 +41,34 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
     box.exec();
 }
 
+// Waits for the answer to a question; the window it belongs to is the
+// active one again afterwards, as after a dialog, so the keys go on there.
+void ask(QMessageBox& box, QWidget* parent)
+{
+    box.exec();
+    if (parent && parent->isVisible())
+        parent->activateWindow();
+}
+
 } // namespace
 
 void setMessageSink(MessageSink s)
 {
     sink() = std::move(s);
+}
+
+QWidget* messageParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return active;
+    QWidget* main = mainWindow();
+    return main && main->isVisible() ? main : nullptr;
+}
+
+void setMainWindow(QWidget* window)
+{
+    mainWindow() = window;
 }
 
 void showError(const QString& text)
@@ -60,7 +90,7 @@ SaveAnswer askToSave(QWidget* parent, const QString& question)
     box.setInformativeText(QStringLiteral("If you do not save, your changes will be lost."));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
+    ask(box, parent);
     if (box.clickedButton() == box.button(QMessageBox::Save))
         return SaveAnswer::Save;
     if (box.clickedButton() == box.button(QMessageBox::Discard))
@@ -77,7 +107,7 @@ bool askToReplace(QWidget* parent, const QString& name)
     QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
+    ask(box, parent);
     return box.clickedButton() == replace;
 }
 

@@ -4,8 +4,9 @@
 #include "print/PrintModule.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
+#include <dlfcn.h>
 
 namespace velkard::gui {
 namespace {
@@ -24,15 +25,8 @@ const print::Api* loadModule()
     const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const QString name = QString::fromLatin1(print::kModuleFile);
     for (const QString& path : { dir + name, dir + QStringLiteral(VELKARD_PRINT_MODULE_DIR "/") + name }) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // Kept loaded until the program ends.
-        QLibrary library(path);
-        using Entry = const print::Api* (*)();
-        const auto entry = reinterpret_cast<Entry>(library.resolve(print::kEntry));
-        if (!entry)
-            throw Error("Cannot load " + path.toStdString() + ": " + library.errorString().toStdString());
-        return entry();
+        if (QFileInfo::exists(path))
+            return &loadPrintModule(path);
     }
     throw Error("Printing is not installed: " + name.toStdString() + " is missing");
 }
@@ -45,6 +39,25 @@ const print::Api& module()
 }
 
 } // namespace
+
+const print::Api& loadPrintModule(const QString& path)
+{
+    // Every symbol bound now, so that a module built against other
+    // libraries fails here, with the system's reason, and not mid-print.
+    // It stays loaded until the program ends.
+    const auto failed = [] { return Error(std::string("Cannot load the printing module: ") + ::dlerror()); };
+    void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        throw failed();
+    using Entry = const print::Api* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(library, print::kEntry));
+    if (!entry) {
+        const Error error = failed();
+        ::dlclose(library);
+        throw error;
+    }
+    return *entry();
+}
 
 void setPrintDialogSeam(PrintDialogSeam seam)
 {

@@ -6,10 +6,14 @@
 #include <functional>
 
 class QPrinter;
+class QString;
 class QWidget;
 
 namespace velkard {
 class Document;
+}
+namespace velkard::print {
+struct Api;
 }
 
 namespace velkard::gui {
@@ -28,6 +32,12 @@ void printDocument(QWidget* parent, const velkard::Document& document);
 // it then prints nothing. Whether the spooler prints an accepted job is
 // not checked.
 void printTo(QPrinter& printer, const velkard::Document& document);
+
+// Loads the printing module from path, which printDocument and printTo do
+// on first use. Throws velkard::Error saying what failed: "Cannot load the
+// printing module: " and the system's reason (the file is no library, a
+// library it needs is missing, it lacks the module's entry).
+const print::Api& loadPrintModule(const QString& path);
 
 // Stands in for the print dialog: it is given the printer to set up and
 // returns whether printing was confirmed. Tests use it to print to a PDF

@@ -2,7 +2,8 @@
 
 #include "document/Document.h"
 #include "rules/ConsoleWords.h"
-#include "rules/SlotLines.h"
+
+#include <algorithm>
 
 namespace velkard::rules {
 
@@ -15,52 +16,76 @@ const Movement* movementAt(int index)
     return &kMovements[static_cast<std::size_t>(index)];
 }
 
-// Whether the console reads text as one word: it splits at any byte up to
-// the blank and at bytes 128 to 255, ends the command at ";", starts a
-// quoted string at a double quote and a comment at "//"; and each of
-// { } ( ) ' : is a word of its own, so it names a key only alone.
-bool isOneWord(std::string_view text)
+char lowerAscii(char c)
 {
-    if (holdsConsoleBlank(text) || text.find_first_of("\";") != std::string_view::npos)
-        return false;
-    if (text.size() > 1 && text.find_first_of(kSingleCharacterWords) != std::string_view::npos)
-        return false;
-    return text.find("//") == std::string_view::npos;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The key as the user picked it: the typed character, a letter in lower
-// case (the keyboard sends letters so, and "W" would name a key no keyboard
-// sends); else the drop-down's item under the game's name for it, or its
-// text as typed.
-std::string pickedKey(const CommitInput& input)
+bool sameWithoutCase(std::string_view a, std::string_view b)
 {
-    if (!input.key.empty()) {
-        std::string key = input.key;
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return key;
-    }
-    for (const NamedKey& named : kNamedKeys)
-        if (input.othrkey == named.item)
-            return std::string(named.name);
-    return input.othrkey;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return lowerAscii(x) == lowerAscii(y);
+    });
 }
 
-// The key as the line names it. A bare ";" or blank would split the line,
-// so those two keys get the names the game knows them by; a text the
-// console would not read as one word (or no text at all) binds nothing,
-// and is refused.
+// A letter, digit or "_": what console words such as key and alias names
+// are made of.
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The length of the longest key name the game knows; a longer text names
+// no key.
+std::size_t longestKeyName()
+{
+    static const std::size_t longest = std::max_element(
+        kGameKeyNames.begin(), kGameKeyNames.end(), [](std::string_view a, std::string_view b) {
+            return a.size() < b.size();
+        })->size();
+    return longest;
+}
+
+// The key as the line names it. The typed character wins; else the
+// drop-down's own item (in any case) under the game's name for it; else
+// the drop-down's text, which must be a key the game knows. A bare ";" or
+// blank would split the line, so those two keys get the names the game
+// knows them by; a letter is written in lower case, the case the keyboard
+// sends.
 std::string keyName(const CommitInput& input)
 {
-    const std::string key = pickedKey(input);
+    std::string key = input.key;
+    if (key.empty()) {
+        key = input.othrkey;
+        for (const NamedKey& named : kNamedKeys) {
+            if (!named.item.empty() && sameWithoutCase(key, named.item)) {
+                key = named.name;
+                break;
+            }
+        }
+    }
     if (key == ";")
         return "SEMICOLON";
     if (key == " ")
         return "SPACE";
-    if (key.empty() || !isOneWord(key))
-        throw Error("This key cannot be bound");
-    return key;
+    if (key.size() == 1) {
+        // A blank or control character, DEL (the game's Backspace), a byte
+        // 128-255 (a blank to the console) and a double quote name no key.
+        const auto byte = static_cast<unsigned char>(key[0]);
+        if (isConsoleBlank(key[0]) || byte == 0x7f || key[0] == '"')
+            throw Error("This key cannot be bound");
+        return std::string(1, lowerAscii(key[0]));
+    }
+    if (sameWithoutCase(key, "ESCAPE"))
+        throw Error("The game opens its menu on ESCAPE and never runs a binding of it");
+    for (std::string_view name : kGameKeyNames)
+        if (sameWithoutCase(key, name))
+            return key;
+    // A text that could be a key name, but is none, is named in the message.
+    if (!key.empty() && key.size() <= longestKeyName()
+        && std::all_of(key.begin(), key.end(), isNameCharacter))
+        throw Error("The game knows no key named " + key);
+    throw Error("This key cannot be bound");
 }
 
 // What a single binding runs: the signed action or the plain command. BIND
@@ -74,32 +99,55 @@ std::string boundText(const Movement& movement, char sign)
     return std::string(movement.word);
 }
 
-// One word of a sequence, ended by its semicolon: "+forward;", or a plain
-// command after a blank, " impulse 1;".
+// One word of the sequence label, ended by its semicolon: "+forward;", or
+// a plain command after a blank, " impulse 1;".
 std::string sequenceWord(const Movement& movement, char sign)
 {
     return (movement.isSigned ? sign : ' ') + std::string(movement.word) + ';';
 }
 
-// A line past 255 characters (only a key typed far longer than any key
-// name makes one) is cut there; a quote it opened is closed within the 255.
-std::string cutBinding(std::string line)
+// The command a word of a sequence runs: "+forward", "impulse 1".
+std::string sequenceCommand(const Movement& movement, char sign)
 {
-    if (line.size() <= kMaxLineLength)
-        return line;
-    const std::size_t open = line.find('"');
-    if (open == std::string::npos)
-        return cut(std::move(line));
-    if (open + 1 >= kMaxLineLength) {
-        line.resize(open); // no room for a quoted text: leave the quote out
-        return cut(std::move(line));
-    }
-    line.resize(kMaxLineLength - 1);
-    line += '"';
-    return line;
+    return movement.isSigned ? sign + std::string(movement.word) : std::string(movement.word);
+}
+
+// The alias name for a key: one console word of lower-case letters, digits
+// and "_" (an alias is defined with its case), from the key's name, or from
+// its code for a key named by a character such as "/" or "[".
+std::string aliasName(std::string_view key)
+{
+    std::string name = "vk_";
+    if (!std::all_of(key.begin(), key.end(), isNameCharacter))
+        return name + std::to_string(static_cast<unsigned char>(key[0]));
+    for (char c : key)
+        name += lowerAscii(c);
+    return name;
 }
 
 } // namespace
+
+std::string sequenceLine(const KeyPageState& state)
+{
+    std::string press;
+    std::string release;
+    std::vector<std::string_view> held;
+    for (const std::string& command : state.commands) {
+        press += (press.empty() ? "" : ";") + command;
+        if (command.starts_with('+')
+            && std::find(held.begin(), held.end(), std::string_view(command)) == held.end()) {
+            held.push_back(command);
+            release += (release.empty() ? "-" : ";-") + command.substr(1);
+        }
+    }
+    // Without a held action the game runs the text once on press and
+    // nothing on release, as the label shows it.
+    if (held.empty())
+        return state.sequence + '"';
+    const std::string alias = aliasName(state.key);
+    return "alias +" + alias + " \"" + press + "\"; alias -" + alias + " \"" + release + "\"; BIND "
+        + state.key + " +" + alias;
+}
 
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input)
 {
@@ -110,27 +158,32 @@ CommitResult commitPress(const KeyPageState& state, const CommitInput& input)
     const char sign = input.off ? '-' : '+';
     const Movement* movement = movementAt(input.movement);
 
-    // Flush: a stopped sequence becomes one line with its closing quote.
+    // Flush: a stopped sequence becomes one line.
     const bool flushed = !state.stopShown && !state.sequence.empty();
     if (flushed) {
-        result.append = cut(state.sequence + '"');
+        result.append = sequenceLine(state);
         next.promptShown = false;
         next.sequence.clear();
+        next.key.clear();
+        next.commands.clear();
     }
 
     if (state.seqmode && !flushed) {
         // Collecting: the first press writes the head from the key fields.
-        std::string collected = state.sequence;
-        if (collected.empty())
-            collected = "BIND " + keyName(input) + " \"";
-        if (movement)
-            collected += sequenceWord(*movement, sign);
-        // Keep room for the closing quote, so the flushed line is whole.
-        if (collected != state.sequence && collected.size() + 1 > kMaxLineLength)
+        if (next.sequence.empty()) {
+            next.key = keyName(input);
+            next.sequence = "BIND " + next.key + " \"";
+            next.commands.clear();
+        }
+        if (movement) {
+            next.sequence += sequenceWord(*movement, sign);
+            next.commands.push_back(sequenceCommand(*movement, sign));
+        }
+        // The line the sequence will be written as must fit whole.
+        if (next.sequence != state.sequence && sequenceLine(next).size() > kMaxLineLength)
             throw Error("Sequence is full");
-        next.sequence = std::move(collected);
     } else if (!flushed && movement) {
-        result.append = cutBinding("BIND " + keyName(input) + ' ' + boundText(*movement, sign));
+        result.append = "BIND " + keyName(input) + ' ' + boundText(*movement, sign);
     }
 
     result.keyEmptied = true;
@@ -156,6 +209,8 @@ KeyPageState cancelSequence(KeyPageState state)
 {
     state.seqmode = false;
     state.sequence.clear();
+    state.key.clear();
+    state.commands.clear();
     state.promptShown = false;
     return state;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkard::rules {
 
@@ -18,6 +19,8 @@ struct KeyPageState
     bool stopShown = false; // "Stop Sequence Collecting" visible
     bool promptShown = false; // clk and cancel visible
     std::string sequence; // the sequence label's text
+    std::string key; // the collected sequence's key, as its line names it
+    std::vector<std::string> commands; // collected, as each runs: "+jump", "-forward", "impulse 1"
 };
 
 // What one Commit press reads besides the state.
@@ -39,17 +42,28 @@ struct CommitResult
 };
 
 // One Commit press. Throws velkard::Error ("Sequence is full", "This key
-// cannot be bound") when the press is refused; nothing is changed then
-// apart from off, which the caller has already unchecked.
-// Every line starts "BIND <key> ". The key is the typed character (a
-// capital letter written in lower case), else the drop-down's text: one of
-// its own items is written under the game's name for it ("k_shift" as
-// SHIFT), any other text as typed. Exactly ";" and exactly " " are written
-// SEMICOLON and SPACE; an empty key, or one the console would not read as
-// one word (a blank, a byte 128-255, a double quote, ";" or "//" in it, or
-// one of { } ( ) ' : in a longer text), is refused. A collecting press is refused when the sequence and its
-// closing quote would pass 255 characters.
+// cannot be bound", or a message naming an unknown key or ESCAPE) when the
+// press is refused; nothing is changed then apart from off, which the
+// caller has already unchecked.
+// The key is the typed character, else the drop-down's text: one of its own
+// items, in any case, is written under the game's name for it ("K_Shift" as
+// SHIFT); any other text must be one of the game's key names (any case,
+// written as typed) or one character. A letter is written in lower case,
+// ";" and " " as SEMICOLON and SPACE. Refused: no key at all, a character
+// the console does not read as a key (a blank or control character, DEL, a
+// byte 128-255, a double quote), a text of more than one character that is
+// no key name, and ESCAPE, whose binding the game never runs.
+// A single binding is "BIND <key> <action>". A stopped sequence is written
+// as the label shows it with its closing quote when it holds no On action
+// ("+"); otherwise as an alias pair and the binding, so that releasing the
+// key lets go of every held action:
+//   alias +vk_j "+jump;impulse 1"; alias -vk_j "-jump"; BIND j +vk_j
+// A collecting press is refused when the line it would lead to passes 255
+// characters.
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
+
+// The line a stopped sequence is written as.
+std::string sequenceLine(const KeyPageState& state);
 
 // "Enter Sequence Mode", "Stop Sequence Collecting" and "Or Cancel".
 KeyPageState enterSequence(KeyPageState state);

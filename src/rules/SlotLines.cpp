@@ -15,13 +15,14 @@ namespace {
 // but itself: it splits a command at ";" and drops the rest of the line
 // after "//"; a variable takes only its first word, and words end at any
 // byte up to the blank, at bytes 128 to 255 and at each of { } ( ) ' :;
-// a leading double quote opens a string that takes in the line's CR.
+// a leading double quote opens a string that takes in the line's CR, and
+// a leading "/*" a comment to current engines.
 // Inside double quotes all of these are plain text.
 bool needsQuotes(std::string_view value)
 {
     return holdsConsoleBlank(value) || value.find(';') != std::string_view::npos
         || value.find_first_of(kSingleCharacterWords) != std::string_view::npos
-        || value.find("//") != std::string_view::npos || value.starts_with('"');
+        || value.find("//") != std::string_view::npos || value.starts_with('"') || value.starts_with("/*");
 }
 
 } // namespace
@@ -64,6 +65,20 @@ std::string slotValue(std::string_view head, std::string_view line)
     return std::string(value);
 }
 
+std::vector<SlotKind> slotKinds(const Document& templateList)
+{
+    std::vector<SlotKind> kinds;
+    for (int i = 0; i < kVariableCount; ++i) {
+        const std::string_view head = templateList.lineView(i);
+        const auto blank = std::find_if(head.begin(), head.end(), isConsoleBlank);
+        kinds.push_back({ std::string(head.begin(), blank), false });
+    }
+    kinds.push_back({ "name", true });
+    kinds.push_back({ "hostname", false });
+    kinds.push_back({ "color", true });
+    return kinds;
+}
+
 std::optional<std::pair<int, int>> colorsOf(std::string_view line)
 {
     constexpr std::string_view kHead = "color ";
@@ -100,14 +115,6 @@ std::string colorLine(int shirt, int pants)
 std::string variableLine(std::string_view head, std::string_view value)
 {
     return valueLine(std::string(head) + ' ', value);
-}
-
-std::string commandLine(std::string_view item, std::string_view argument)
-{
-    std::string line(item);
-    line += ' ';
-    line += argument;
-    return cut(std::move(line));
 }
 
 } // namespace velkard::rules

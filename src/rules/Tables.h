@@ -12,10 +12,30 @@
 
 namespace velkard::rules {
 
-// The Execution Commands list. Each item is written to the document as it
-// stands ("NET_SPEEDS " with its trailing blank).
+// How a command of the Execution Commands list reads what follows its name,
+// and so how the typed argument is written for it.
+enum class Arguments {
+    Several, // any words or none: written as typed
+    Word, // one word: quoted when the console would split or misread it
+    Text, // a text of its own (a name, a message to print): quoted
+    Chat, // the raw rest of the line: as typed, quoted when it holds ";", "//" or "/*"
+    AliasText, // a name, then a command text: the text quoted when it has two words or a ";"
+    None, // the item holds the whole command ("impulse 1"): no argument is taken
+};
+
+// One item of the Execution Commands list: the text it shows and the name
+// the game knows it by, which the line is written under.
+struct Command
+{
+    std::string_view item; // as the list shows it ("NET_SPEEDS " with its trailing blank)
+    std::string_view name; // as written: lower case, "impulse 1" for "IMPULSE1"
+    Arguments arguments;
+};
 inline constexpr std::size_t kCommandCount = 104;
-extern const std::array<std::string_view, kCommandCount> kCommands;
+extern const std::array<Command, kCommandCount> kCommands;
+
+// The item that shows text; none for a text the list does not show.
+const Command* findCommand(std::string_view item);
 
 // The Variable Speeds list; the index is the slot. Display text only: the
 // line's head comes from the template.
@@ -51,5 +71,12 @@ struct NamedKey
 };
 inline constexpr std::size_t kNamedKeyCount = 14;
 extern const std::array<NamedKey, kNamedKeyCount> kNamedKeys;
+
+// Every name of more than one character that a BIND may give a key: the
+// 1999 release's names and those a current engine adds (keypad, more mouse
+// buttons, game pads), in upper case; the game matches them without regard
+// to case.
+inline constexpr std::size_t kGameKeyNameCount = 104;
+extern const std::array<std::string_view, kGameKeyNameCount> kGameKeyNames;
 
 } // namespace velkard::rules

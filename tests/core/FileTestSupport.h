@@ -40,6 +40,15 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& dir)
     return out;
 }
 
+// Every line of the document, as line() reads it.
+inline std::vector<std::string> allLines(const velkard::Document& doc)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < doc.count(); ++i)
+        lines.push_back(doc.line(i));
+    return lines;
+}
+
 // A temporary directory of its own, removed with what it holds.
 class TempDir
 {

@@ -16,6 +16,7 @@ using velkard::kMaxTextSize;
 
 namespace {
 
+using filetest::allLines;
 using filetest::expectErrorText;
 
 using namespace std::string_literals;
@@ -25,14 +26,6 @@ Document fromText(const std::string& bytes)
     Document doc;
     doc.loadBytes(bytes);
     return doc;
-}
-
-std::vector<std::string> allLines(const Document& doc)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < doc.count(); ++i)
-        lines.push_back(doc.line(i));
-    return lines;
 }
 
 // What every operation must keep true: size() is the length of text(), and
@@ -198,16 +191,18 @@ std::string linesOf(int n)
     return text;
 }
 
-TEST(Document, SlotWritesOnShortFiles)
+// Set line by index on short files; the pages' slot writes append there
+// instead (see test_document_slots.cpp).
+TEST(Document, SetLineAtSlotIndexesOfShortFiles)
 {
-    // 30 lines: slot 47 names no line.
+    // 30 lines: index 47 names no line.
     Document shortDoc = fromText(linesOf(30));
     shortDoc.setLine(47, "name Ann");
     EXPECT_EQ(shortDoc.text(), linesOf(30));
     EXPECT_EQ(shortDoc.line(47), "");
 
-    // 47 lines ending in a line end: slot 47 becomes the last line, with no
-    // line end after it, so slot 48 then names no line.
+    // 47 lines ending in a line end: index 47 becomes the last line, with
+    // no line end after it, so index 48 then names no line.
     Document doc = fromText(linesOf(47));
     doc.setLine(47, "name Ann");
     EXPECT_EQ(doc.count(), 48);

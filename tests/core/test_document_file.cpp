@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -133,9 +134,12 @@ TEST_P(DocumentSave, FailsWhereNoFileCanBeCreated)
 {
     TempDir dir;
     fs::create_directory(dir.path() / "sub");
-    const std::string cases[] = { dir / "sub", dir / "missing/out.cfg", dir / "sub/", "" };
+    // A name longer than the system takes is refused before anything is
+    // written, as a name it cannot hold.
+    const std::string cases[]
+        = { dir / "sub", dir / "missing/out.cfg", dir / "sub/", "", dir / std::string(256, 'n') };
     for (const auto& name : cases) {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name.size());
         expectErrorText([&] { original().save(name); }, "Cannot create file " + name);
         EXPECT_TRUE(fs::is_directory(dir.path() / "sub"));
         EXPECT_TRUE(fs::is_empty(dir.path() / "sub"));
@@ -205,30 +209,40 @@ TEST_P(DocumentSave, TakesPathsUpToTheSystemLimit)
     EXPECT_TRUE(filetest::namesIn(fs::path(tooLong).parent_path()).empty());
 }
 
-// Counts the writes, while action runs, to files that have a name in dir:
-// writes that follow the creation of their name there.
-int namedWritesDuring(const std::string& dir, const std::function<void()>& action)
+// The events in dir, in order, while action runs: each its mask and name.
+std::vector<std::pair<std::uint32_t, std::string>> eventsDuring(
+    const std::string& dir, const std::function<void()>& action)
 {
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0 || ::inotify_add_watch(fd, dir.c_str(), IN_CREATE | IN_MODIFY) < 0)
+    if (fd < 0 || ::inotify_add_watch(fd, dir.c_str(), IN_ALL_EVENTS) < 0)
         throw std::runtime_error("inotify failed");
     action();
-    std::set<std::string> created;
-    int writes = 0;
+    std::vector<std::pair<std::uint32_t, std::string>> events;
     alignas(inotify_event) char buffer[65536];
     ssize_t n;
     while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
         for (char* p = buffer; p < buffer + n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(p);
-            const std::string name = event->len ? event->name : "";
-            if (event->mask & IN_CREATE)
-                created.insert(name);
-            else if ((event->mask & IN_MODIFY) && created.contains(name))
-                ++writes;
+            events.emplace_back(event->mask, event->len ? event->name : "");
             p += sizeof(inotify_event) + event->len;
         }
     }
     ::close(fd);
+    return events;
+}
+
+// Counts the writes, while action runs, to files that have a name in dir:
+// writes that follow the creation of their name there.
+int namedWritesDuring(const std::string& dir, const std::function<void()>& action)
+{
+    std::set<std::string> created;
+    int writes = 0;
+    for (const auto& [mask, name] : eventsDuring(dir, action)) {
+        if (mask & IN_CREATE)
+            created.insert(name);
+        else if ((mask & IN_MODIFY) && created.contains(name))
+            ++writes;
+    }
     return writes;
 }
 
@@ -246,6 +260,22 @@ TEST(DocumentFile, SaveWritesBeforeTheFileHasAName)
     EXPECT_GT(namedWritesDuring(dir.path().string(), [&] { original().save(dir / "mine.cfg"); }), 0);
     velkard::forceNamedTemporary(false);
     EXPECT_EQ(dir.names(), std::vector<std::string> { "mine.cfg" });
+}
+
+TEST(DocumentFile, SaveNamesItsTemporaryOnlyForTheRename)
+{
+    // A save killed between the two leaves the name behind: nothing else
+    // happens in the directory between the name's creation and its rename.
+    TempDir dir;
+    writeFile(dir / "mine.cfg", "old\r\n");
+    const auto events = eventsDuring(dir.path().string(), [&] { original().save(dir / "mine.cfg"); });
+    const auto created = std::find_if(events.begin(), events.end(), [](const auto& event) {
+        return (event.first & IN_CREATE) && event.second.starts_with(".mine.cfg.");
+    });
+    ASSERT_NE(created, events.end());
+    ASSERT_NE(created + 1, events.end());
+    EXPECT_EQ(created[1], std::make_pair(std::uint32_t(IN_MOVED_FROM), created->second));
+    EXPECT_EQ(readFile(dir / "mine.cfg"), original().text());
 }
 
 TEST_P(DocumentSave, KeepsPermissionsAndGivesNewFilesTheUmask)

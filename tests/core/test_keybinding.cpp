@@ -117,16 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
             "mouse1 like any key", { commit("", 13, false, "mouse1") }, { "BIND mouse1 +attack" }, single },
         Scenario {
             "mouse2 plain command", { commit("", 27, false, "mouse2") }, { "BIND mouse2 quit" }, single },
-        Scenario {
-            "typed Mouse1 as typed", { commit("", 13, false, "Mouse1") }, { "BIND Mouse1 +attack" }, single },
+        Scenario { "own items in any case",
+            { commit("", 13, false, "Mouse1"), commit("", 0, false, "K_SHIFT") },
+            { "BIND mouse1 +attack", "BIND SHIFT +forward" }, single },
         Scenario { "named key", { commit("", 10) }, { "BIND SHIFT +speed" }, single },
         Scenario {
             "named key plain command", { commit("", 27, false, "k_end") }, { "BIND END quit" }, single },
         Scenario {
             "named key weapon", { commit("", 15, false, "k_insert") }, { "BIND INS \"impulse 1\"" }, single },
-        Scenario { "other typed texts as typed",
-            { commit("", 0, false, "K_Shift"), commit("", 0, false, "F1") },
-            { "BIND K_Shift +forward", "BIND F1 +forward" }, single },
+        Scenario { "game key names as typed",
+            { commit("", 0, false, "F1"), commit("", 0, false, "kp_5"), commit("", 0, false, "MOUSE4") },
+            { "BIND F1 +forward", "BIND kp_5 +forward", "BIND MOUSE4 +forward" }, single },
+        Scenario { "typed letter in the drop-down in lower case", { commit("", 0, false, "X") },
+            { "BIND x +forward" }, single },
         Scenario { "plain command ignores sign", { commit("q", 27, true) }, { "BIND q quit" }, single },
         Scenario { "last movement", { commit("g", 33) }, { "BIND g god" }, single },
         Scenario {
@@ -143,30 +146,42 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
             { "BIND / +forward", "BIND ' +forward" }, single },
         Scenario { "whole sequence",
             { enter, commit("j", 11), commit("", 0, true), commit("", 27), stop, commit("", 0) },
-            { "BIND j \"+jump;-forward; quit;\"" }, single },
+            { "alias +vk_j \"+jump;-forward;quit\"; alias -vk_j \"-jump\"; BIND j +vk_j" }, single },
         Scenario { "sequence headed by mouse2",
             { enter, commit("", 11, false, "mouse2"), commit("", 28), stop, commit("", 0) },
-            { "BIND mouse2 \"+jump; pause;\"" }, single },
+            { "alias +vk_mouse2 \"+jump;pause\"; alias -vk_mouse2 \"-jump\"; BIND mouse2 +vk_mouse2" },
+            single },
+        Scenario { "key named by its code",
+            { enter, commit("/", 13), commit("", 0), commit("", 13), stop, commit("", 0) },
+            { "alias +vk_47 \"+attack;+forward;+attack\"; alias -vk_47 \"-attack;-forward\"; BIND / +vk_47" },
+            single },
+        Scenario { "sequence without held actions as the label shows it",
+            { enter, commit("k", 15), commit("", 0, true), commit("", 27), stop, commit("", 0) },
+            { "BIND k \" impulse 1;-forward; quit;\"" }, single },
         Scenario { "sequence head read once", { enter, commit("j", 11), commit("z", 0, false, "mouse1") }, {},
             collectingWith("BIND j \"+jump;+forward;") },
         Scenario { "head without a word", { enter, commit("j", -1), commit("", 11) }, {},
             collectingWith("BIND j \"+jump;") },
         Scenario { "semicolon key heads sequence", { enter, commit(";", 0), stop, commit("", 0) },
-            { "BIND SEMICOLON \"+forward;\"" }, single },
+            { "alias +vk_semicolon \"+forward\"; alias -vk_semicolon \"-forward\"; BIND SEMICOLON "
+              "+vk_semicolon" },
+            single },
         Scenario { "plain commands in a sequence",
             { enter, commit("", 11), commit("", 15), commit("", 25), commit("", 27, true), stop,
                 commit("", 0) },
-            { "BIND SHIFT \"+jump; impulse 1; messagemode; quit;\"" }, single },
+            { "alias +vk_shift \"+jump;impulse 1;messagemode;quit\"; alias -vk_shift \"-jump\"; BIND SHIFT "
+              "+vk_shift" },
+            single },
         Scenario { "flush ignores the fields",
             { enter, commit("j", 11), stop, commit("z", 0), commit("z", 0) },
-            { "BIND j \"+jump;\"", "BIND z +forward" }, single },
+            { "alias +vk_j \"+jump\"; alias -vk_j \"-jump\"; BIND j +vk_j", "BIND z +forward" }, single },
         Scenario {
             "stop with nothing collected", { enter, stop, commit("x", 10) }, { "BIND x +speed" }, prompted },
         Scenario {
             "cancel after stop", { enter, commit("j", 11), stop, cancel, commit("", -1) }, {}, single },
         Scenario { "enter again resumes",
             { enter, commit("j", 11), stop, enter, commit("", 0), stop, commit("", 0) },
-            { "BIND j \"+jump;+forward;\"" }, single },
+            { "alias +vk_j \"+jump;+forward\"; alias -vk_j \"-jump;-forward\"; BIND j +vk_j" }, single },
         Scenario { "prompt stays while resuming", { enter, commit("j", 11), stop, enter }, {},
             KeyPageState { true, true, true, "BIND j \"+jump;" } },
         Scenario { "cancel while collecting keeps Stop",
@@ -181,25 +196,29 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
         return name;
     });
 
-// What the game's console makes of the lines: one command each, its name,
-// the key and the bound text.
+// What the game's console makes of the lines: a binding is one command of
+// its name, the key and the bound text; a sequence with a held action
+// three, the two aliases and the binding.
 TEST(KeyBinding, LinesReadBackAsTheConsoleSplitsThem)
 {
     struct Case
     {
         std::vector<Step> steps;
-        Tokens tokens;
+        std::vector<Tokens> commands;
     } cases[] = {
-        { { commit("w", 0) }, { "BIND", "w", "+forward" } },
-        { { commit("q", 27, true) }, { "BIND", "q", "quit" } },
-        { { commit("", 13, false, "mouse1") }, { "BIND", "mouse1", "+attack" } },
-        { { commit("", 19, false, "k_alt") }, { "BIND", "ALT", "impulse 5" } },
-        { { commit(";", 0) }, { "BIND", "SEMICOLON", "+forward" } },
-        { { commit(" ", 0) }, { "BIND", "SPACE", "+forward" } },
+        { { commit("w", 0) }, { { "BIND", "w", "+forward" } } },
+        { { commit("q", 27, true) }, { { "BIND", "q", "quit" } } },
+        { { commit("", 13, false, "mouse1") }, { { "BIND", "mouse1", "+attack" } } },
+        { { commit("", 19, false, "k_alt") }, { { "BIND", "ALT", "impulse 5" } } },
+        { { commit(";", 0) }, { { "BIND", "SEMICOLON", "+forward" } } },
+        { { commit(" ", 0) }, { { "BIND", "SPACE", "+forward" } } },
         { { enter, commit("j", 11), commit("", 0, true), commit("", 27), stop, commit("", 0) },
-            { "BIND", "j", "+jump;-forward; quit;" } },
-        { { enter, commit("", 11, false, "mouse2"), stop, commit("", 0) }, { "BIND", "mouse2", "+jump;" } },
-        { { enter, commit("", 33, false, " "), stop, commit("", 0) }, { "BIND", "SPACE", " god;" } },
+            { { "alias", "+vk_j", "+jump;-forward;quit" }, { "alias", "-vk_j", "-jump" },
+                { "BIND", "j", "+vk_j" } } },
+        { { enter, commit("", 11, false, "mouse2"), stop, commit("", 0) },
+            { { "alias", "+vk_mouse2", "+jump" }, { "alias", "-vk_mouse2", "-jump" },
+                { "BIND", "mouse2", "+vk_mouse2" } } },
+        { { enter, commit("", 33, false, " "), stop, commit("", 0) }, { { "BIND", "SPACE", " god;" } } },
     };
     for (const Case& c : cases) {
         Page page;
@@ -207,9 +226,7 @@ TEST(KeyBinding, LinesReadBackAsTheConsoleSplitsThem)
             page.run(step);
         ASSERT_EQ(page.lines.size(), 1u);
         SCOPED_TRACE(page.lines[0]);
-        const auto commands = parseConsole(page.lines[0]);
-        ASSERT_EQ(commands.size(), 1u);
-        EXPECT_EQ(commands[0], c.tokens);
+        EXPECT_EQ(parseConsole(page.lines[0]), c.commands);
     }
 }
 
@@ -256,6 +273,7 @@ TEST_P(KeyBindingRefusal, ChangesNothing)
 
 const char* const kBadKey = "This key cannot be bound";
 const char* const kFull = "Sequence is full";
+const char* const kEscape = "The game opens its menu on ESCAPE and never runs a binding of it";
 
 // 8 characters of head and 16 words of 15 leave 'BIND j "' + 240 characters;
 // a 17th word would leave no room for the closing quote.
@@ -264,6 +282,17 @@ std::vector<Step> fullSequence()
     std::vector<Step> steps { enter, commit("j", 26) };
     for (int i = 1; i < 16; ++i)
         steps.push_back(commit("", 26));
+    return steps;
+}
+
+// A sequence of held actions whose alias pair fills the line to within a
+// word: each "+moveright" adds 11 characters to the press alias (the
+// release alias holds "-moveright" once), so 18 of them make 251.
+std::vector<Step> heldSequence()
+{
+    std::vector<Step> steps { enter, commit("j", 5) };
+    for (int i = 1; i < 18; ++i)
+        steps.push_back(commit("", 5));
     return steps;
 }
 
@@ -288,8 +317,19 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingRefusal,
         Refusal { "parenthesis after a name", {}, commit("", 0, false, "F1)"), kBadKey },
         Refusal { "full sequence", fullSequence(), commit("x", 26, true), kFull },
         Refusal { "plain word past the end", fullSequence(), commit("", 31), kFull },
-        Refusal { "head and word one past", { enter }, commit("", 11, false, std::string(242, 'k')), kFull },
-        Refusal { "head alone too long", { enter }, commit("", -1, false, std::string(300, 'k')), kFull }),
+        Refusal { "DEL byte", {}, commit("\x7f", 0), kBadKey },
+        Refusal { "DEL byte in othrkey", {}, commit("", 0, false, "\x7f"), kBadKey },
+        Refusal { "substitute for a character without a byte", {}, commit("\x1a", 0), kBadKey },
+        Refusal { "unknown name", {}, commit("", 0, false, "k_foo"), "The game knows no key named k_foo" },
+        Refusal { "unknown name heads a sequence", { enter }, commit("", 11, false, "KP5"),
+            "The game knows no key named KP5" },
+        Refusal { "escape", {}, commit("", 0, false, "ESCAPE"), kEscape },
+        Refusal { "escape in any case", { enter }, commit("", 0, false, "escape"), kEscape },
+        Refusal { "242 characters", {}, commit("", 0, false, std::string(242, 'a')), kBadKey },
+        Refusal { "10000 characters", {}, commit("", 27, false, std::string(10000, 'a')), kBadKey },
+        Refusal { "250 characters head a sequence", { enter }, commit("", 11, false, std::string(250, 'k')),
+            kBadKey },
+        Refusal { "held actions past the end", heldSequence(), commit("", 5), kFull }),
     [](const auto& info) {
         std::string name = std::to_string(info.index) + "_";
         for (char c : std::string(info.param.what))
@@ -315,41 +355,36 @@ TEST(KeyBinding, FullSequenceFlushesWithItsClosingQuote)
     EXPECT_EQ(parseConsole(line), (std::vector<Tokens> { { "BIND", "j", bound } }));
 }
 
-// The last word that fits makes a flushed line of exactly 255 characters.
+// The last word that fits makes a flushed line of exactly 255 characters,
+// in either form.
 TEST(KeyBinding, SequenceMayFillTheLineExactly)
-{
-    const std::string name(241, 'k'); // 'BIND ' + 241 + ' "' + '+jump;' = 254
-    Page page;
-    page.run(enter);
-    page.run(commit("", 11, false, name));
-    page.run(stop);
-    page.run(commit("", 0));
-    ASSERT_EQ(page.lines.size(), 1u);
-    EXPECT_EQ(page.lines[0], "BIND " + name + " \"+jump;\"");
-    EXPECT_EQ(page.lines[0].size(), 255u);
-}
-
-// Outside a sequence a long key still gives a line cut at 255 characters;
-// a quote the cut would leave open is closed within them.
-TEST(KeyBinding, SingleLineIsCutAt255)
 {
     const struct
     {
-        std::size_t keyLength;
-        int movement;
-        std::string line;
+        int first; // movement of the first word, then toggleconsole
+        int toggles;
+        const char* ending;
     } cases[] = {
-        { 300, 0, "BIND " + std::string(250, 'k') },
-        { 300, 15, "BIND " + std::string(250, 'k') },
-        { 245, 15, "BIND " + std::string(245, 'k') + " \"im\"" },
-        { 248, 15, "BIND " + std::string(248, 'k') + ' ' },
-        { 238, 15, "BIND " + std::string(238, 'k') + " \"impulse 1\"" },
+        // 'BIND q "' + 16 " toggleconsole;" + " quit;" + '"'.
+        { 26, 15, " quit;\"" },
+        // 'alias +vk_q "' 13, '"; alias -vk_q "' 16, "-jump" 5, '"; BIND q
+        // +vk_q' 15 and "+jump" 5 leave 201: 14 ";toggleconsole", ";quit".
+        { 11, 14, "; BIND q +vk_q" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.keyLength << " characters, movement " << c.movement);
-        const CommitResult result = commitPress({}, { false, "", std::string(c.keyLength, 'k'), c.movement });
-        ASSERT_TRUE(result.append);
-        EXPECT_EQ(*result.append, c.line);
+        SCOPED_TRACE(c.ending);
+        Page page;
+        page.run(enter);
+        page.run(commit("q", c.first));
+        for (int i = 0; i < c.toggles; ++i)
+            page.run(commit("", 26));
+        page.run(commit("", 27));
+        EXPECT_THROW(page.run(commit("", 33)), velkard::Error);
+        page.run(stop);
+        page.run(commit("", 0));
+        ASSERT_EQ(page.lines.size(), 1u);
+        EXPECT_EQ(page.lines[0].size(), 255u) << page.lines[0];
+        EXPECT_TRUE(page.lines[0].ends_with(c.ending)) << page.lines[0];
     }
 }
 

@@ -1,16 +1,20 @@
 // The key page's lines as the game reads them: every movement, with either
 // sign, bound to every key of the drop-down and to a few typed keys, then
-// sequences, each run through a model of the game's console.
+// every movement in sequences, each run through a model of the game's
+// console, in both engines: what a press runs, what a release runs and
+// what stays held.
 #include "GameConsole.h"
 #include "document/Document.h"
 #include "rules/KeyBinding.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 using namespace velkard::rules;
+using velkard::test::Engine;
 using velkard::test::GameConsole;
 using velkard::test::Tokens;
 
@@ -76,6 +80,7 @@ struct Key
     const char* key;
     const char* othrkey;
     const char* pressed;
+    bool currentOnly = false; // a name only current engines know
 };
 const Key kKeys[] = {
     // Every item of the drop-down.
@@ -100,29 +105,57 @@ const Key kKeys[] = {
     { ";", "k_shift", ";" },
     { " ", "k_shift", " " },
     { "'", "k_shift", "'" },
-    // Typed into the drop-down: game key names pass as typed.
-    { "", "x", "x" },
+    // Typed into the drop-down: its own items in any case, game key names.
+    { "", "K_SHIFT", "SHIFT" },
+    { "", "Mouse2", "MOUSE2" },
+    { "", "X", "x" },
     { "", "F1", "F1" },
     { "", "mwheelup", "MWHEELUP" },
     { "", " ", " " },
+    { "", "kp_5", "KP_5", true },
+    { "", "MOUSE4", "MOUSE4", true },
 };
+
+const Engine kEngines[] = { Engine::Release1999, Engine::Current };
+
+const char* engineName(Engine engine)
+{
+    return engine == Engine::Current ? "current engine" : "1999 release";
+}
 
 TEST(KeyBindingInTheGame, EveryMovementOnEveryKeyRunsWhatWasMeant)
 {
     for (std::size_t i = 0; i + 1 < kNamedKeyCount; ++i) // every item but the empty one
         ASSERT_EQ(kKeys[i].othrkey, kNamedKeys[i].item);
-    for (const Key& k : kKeys) {
-        for (std::size_t i = 0; i < kMovementCount; ++i) {
-            for (const bool off : { false, true }) {
-                SCOPED_TRACE(testing::Message() << "key '" << k.key << "', othrkey '" << k.othrkey << "', "
-                                                << kMeant[i].item << (off ? ", off" : ""));
-                ASSERT_EQ(kMovements[i].item, kMeant[i].item);
-                const CommitResult result = commitPress({}, { off, k.key, k.othrkey, int(i) });
-                ASSERT_TRUE(result.append);
-                GameConsole game;
-                game.exec(*result.append + "\r\n");
-                EXPECT_EQ(game.complaints(), std::vector<std::string> {}) << *result.append;
-                EXPECT_EQ(game.press(k.pressed), std::vector<Tokens> { meant(i, off) }) << *result.append;
+    for (const Engine engine : kEngines) {
+        for (const Key& k : kKeys) {
+            if (k.currentOnly && engine != Engine::Current)
+                continue;
+            for (std::size_t i = 0; i < kMovementCount; ++i) {
+                for (const bool off : { false, true }) {
+                    SCOPED_TRACE(testing::Message()
+                        << engineName(engine) << ", key '" << k.key << "', othrkey '" << k.othrkey << "', "
+                        << kMeant[i].item << (off ? ", off" : ""));
+                    ASSERT_EQ(kMovements[i].item, kMeant[i].item);
+                    const CommitResult result = commitPress({}, { off, k.key, k.othrkey, int(i) });
+                    ASSERT_TRUE(result.append);
+                    GameConsole game(engine);
+                    game.exec(*result.append + "\r\n");
+                    const Tokens command = meant(i, off);
+                    EXPECT_EQ(game.press(k.pressed), std::vector<Tokens> { command }) << *result.append;
+                    // A held action is on until the key is let go, which
+                    // runs its "-" pair and nothing else.
+                    const bool holds = command[0][0] == '+';
+                    EXPECT_EQ(game.held(),
+                        holds ? std::set<std::string> { command[0].substr(1) } : std::set<std::string> {});
+                    const std::vector<Tokens> released = game.release(k.pressed);
+                    EXPECT_EQ(released,
+                        holds ? std::vector<Tokens> { { '-' + command[0].substr(1) } }
+                              : std::vector<Tokens> {});
+                    EXPECT_EQ(game.held(), std::set<std::string> {});
+                    EXPECT_EQ(game.complaints(), std::vector<std::string> {}) << *result.append;
+                    EXPECT_EQ(game.executed(), std::vector<Tokens> {}) << *result.append;
+                }
             }
         }
     }
@@ -137,93 +170,163 @@ TEST(KeyBindingInTheGame, EmptyKeyIsRefused)
             commitPress({}, { false, "", std::string(kNamedKeys.back().item), int(i) }), velkard::Error);
 }
 
-// One sequence of every movement in turn, on one key, collected press by
-// press: the key runs them all, in order.
-TEST(KeyBindingInTheGame, SequencesRunEveryWordInOrder)
+// Collects words (movement, off) on a key, stops and flushes: the line.
+std::string sequenceOf(const Key& k, const std::vector<std::pair<int, bool>>& words)
 {
-    struct Case
-    {
-        const char* key;
-        const char* othrkey;
-        std::vector<std::pair<int, bool>> words; // movement, off
-        const char* pressed;
-    } cases[] = {
-        { "", "k_shift", { { 11, false }, { 15, false }, { 25, false }, { 27, false } }, "SHIFT" },
-        { "J", "k_shift", { { 11, false }, { 0, true }, { 27, false } }, "j" },
-        { "", "mouse2", { { 13, false }, { 23, false }, { 14, true } }, "MOUSE2" },
-        { "", "k_space", { { 26, false }, { 9, true }, { 33, false }, { 1, false } }, " " },
-    };
-    for (const Case& c : cases) {
-        KeyPageState state = enterSequence({});
-        std::vector<Tokens> expected;
-        std::string key = c.key;
-        for (const auto& [movement, off] : c.words) {
-            state = commitPress(state, { off, key, c.othrkey, movement }).state;
-            key.clear(); // emptied after every press
-            expected.push_back(meant(std::size_t(movement), off));
+    KeyPageState state = enterSequence({});
+    std::string key = k.key;
+    for (const auto& [movement, off] : words) {
+        state = commitPress(state, { off, key, k.othrkey, movement }).state;
+        key.clear(); // emptied after every press
+    }
+    return commitPress(stopSequence(state), { false, "", "", -1 }).append.value();
+}
+
+// Pressing the key runs every word in order; releasing it lets go of every
+// action the press left held and runs nothing else, in both engines.
+void expectSequenceInTheGame(
+    const Key& k, const std::vector<std::pair<int, bool>>& words, const std::string& line)
+{
+    std::vector<Tokens> pressed;
+    std::vector<Tokens> releases;
+    std::set<std::string> held;
+    for (const auto& [movement, off] : words) {
+        const Tokens command = meant(std::size_t(movement), off);
+        pressed.push_back(command);
+        if (command[0][0] == '+') {
+            held.insert(command[0].substr(1));
+            const Tokens release { '-' + command[0].substr(1) };
+            if (std::find(releases.begin(), releases.end(), release) == releases.end())
+                releases.push_back(release);
+        } else if (command[0][0] == '-') {
+            held.erase(command[0].substr(1));
         }
-        const CommitResult flushed = commitPress(stopSequence(state), { false, "", "", -1 });
-        ASSERT_TRUE(flushed.append);
-        SCOPED_TRACE(*flushed.append);
-        GameConsole game;
-        game.exec(*flushed.append + "\r\n");
+    }
+    for (const Engine engine : kEngines) {
+        SCOPED_TRACE(engineName(engine));
+        GameConsole game(engine);
+        game.exec(line + "\r\n");
+        EXPECT_EQ(game.press(k.pressed), pressed);
+        EXPECT_EQ(game.held(), held);
+        const std::vector<Tokens> released = game.release(k.pressed);
+        EXPECT_EQ(std::set(released.begin(), released.end()), std::set(releases.begin(), releases.end()));
+        EXPECT_EQ(released.size(), releases.size());
+        EXPECT_EQ(game.held(), std::set<std::string> {});
         EXPECT_EQ(game.complaints(), std::vector<std::string> {});
-        EXPECT_EQ(game.press(c.pressed), expected);
+        EXPECT_EQ(game.executed(), std::vector<Tokens> {});
     }
 }
 
-// A sequence as long as the line allows still binds every word.
+// Every movement, with either sign and after a held action or not, in a
+// sequence on one of the keys in turn.
+TEST(KeyBindingInTheGame, EverySequenceWordRunsAndLetsGo)
+{
+    const Key keys[] = { { "J", "k_shift", "j" }, { "", "k_shift", "SHIFT" }, { "/", "", "/" },
+        { "", "k_space", " " }, { "", "mouse2", "MOUSE2" }, { ";", "", ";" }, { "", "F1", "F1" } };
+    std::size_t turn = 0;
+    for (const bool off : { false, true }) {
+        for (const bool afterHeld : { false, true }) {
+            for (int first = 0; first < int(kMovementCount); first += 6) {
+                std::vector<std::pair<int, bool>> words;
+                if (afterHeld)
+                    words.push_back({ 13, false }); // attack
+                for (int i = first; i < std::min(first + 6, int(kMovementCount)); ++i)
+                    words.push_back({ i, off });
+                const Key& k = keys[turn++ % std::size(keys)];
+                const std::string line = sequenceOf(k, words);
+                SCOPED_TRACE(line);
+                ASSERT_LE(line.size(), velkard::kMaxLineLength);
+                expectSequenceInTheGame(k, words, line);
+            }
+        }
+    }
+}
+
+// A sequence as long as the line allows still runs every word and lets go.
 TEST(KeyBindingInTheGame, FullSequenceRunsEveryWord)
 {
-    KeyPageState state = enterSequence({});
-    std::vector<Tokens> expected;
-    for (int i = 0;; i = (i + 1) % int(kMovementCount)) {
-        try {
-            state = commitPress(state, { false, "q", "", i }).state;
-        } catch (const velkard::Error&) {
-            break;
+    for (const bool held : { false, true }) {
+        // Every movement in turn, or the plain commands only.
+        std::vector<int> order;
+        for (int i = 0; i < int(kMovementCount); ++i)
+            if (held || !kMovements[std::size_t(i)].isSigned)
+                order.push_back(i);
+        KeyPageState state = enterSequence({});
+        std::vector<std::pair<int, bool>> words;
+        for (std::size_t n = 0;; ++n) {
+            const int i = order[n % order.size()];
+            try {
+                state = commitPress(state, { false, "q", "", i }).state;
+            } catch (const velkard::Error&) {
+                break;
+            }
+            words.push_back({ i, false });
         }
-        expected.push_back(meant(std::size_t(i), false));
+        const std::string line = commitPress(stopSequence(state), { false, "", "", -1 }).append.value();
+        SCOPED_TRACE(line);
+        EXPECT_LE(line.size(), velkard::kMaxLineLength);
+        EXPECT_GE(line.size(), velkard::kMaxLineLength - 20);
+        expectSequenceInTheGame({ "q", "", "q" }, words, line);
     }
-    const CommitResult flushed = commitPress(stopSequence(state), { false, "", "", -1 });
-    ASSERT_TRUE(flushed.append);
-    EXPECT_GE(flushed.append->size(), velkard::kMaxLineLength - 15);
-    GameConsole game;
-    game.exec(*flushed.append + "\r\n");
-    EXPECT_EQ(game.complaints(), std::vector<std::string> {});
-    EXPECT_EQ(game.press("q"), expected);
 }
 
 // The model itself, on what the game is known to do with such lines.
-TEST(GameConsole, ReadsLinesAsTheGameDoes)
+TEST(GameConsole, ReadsBindingsAsTheGameDoes)
 {
     struct Case
     {
         const char* line;
         const char* pressed;
-        std::vector<Tokens> runs;
+        std::vector<Tokens> press;
+        std::vector<Tokens> release;
+        std::set<std::string> held; // after the release
         std::vector<std::string> complaints;
     } cases[] = {
-        { "BIND w +forward", "w", { { "+forward" } }, {} },
+        { "BIND w +forward", "w", { { "+forward" } }, { { "-forward" } }, {}, {} },
         { "bind SHIFT \"+jump; impulse 1; quit;\"", "shift", { { "+jump" }, { "impulse", "1" }, { "quit" } },
-            {} },
-        { "BIND W +forward", "w", {}, {} },
-        { "BIND k_shift +speed", "SHIFT", {}, { "\"k_shift\" isn't a valid key" } },
-        { "BIND  +forward", "w", {}, { "\"+forward\" isn't a valid key" } },
-        { "BIND w impulse 1", "w", {}, { "bind <key> [command] : attach a command to a key" } },
-        { "BIND a b +forward", "a", {}, { "bind <key> [command] : attach a command to a key" } },
-        { "BIND w +backward", "w", {}, { "Unknown command \"+backward\"" } },
-        { "BIND w +impulse1", "w", {}, { "Unknown command \"+impulse1\"" } },
-        { "mouse1 +attack", "MOUSE1", {}, { "Unknown command \"mouse1\"" } },
-        { "BIND SEMICOLON \"+jump;\"", ";", { { "+jump" } }, {} },
-        { "BIND \xe9 +forward", "w", {}, { "\"+forward\" isn't a valid key" } },
+            { { "-jump" }, { "impulse", "1" }, { "quit" } }, {},
+            { "Unknown command \"134\"", "Unknown command \"134\"" } },
+        // The key number goes to the last command; the release's "+attack"
+        // finds the attack on already, and nothing lets it go.
+        { "BIND j \"+jump;+attack;\"", "j", { { "+jump" }, { "+attack" } }, { { "-jump" }, { "+attack" } },
+            { "attack" }, { "Unknown command \"106\"", "Unknown command \"106\"" } },
+        { "BIND k \"impulse 1;+attack;\"", "k", { { "impulse", "1" }, { "+attack" } }, {}, { "attack" }, {} },
+        { "alias +vk_j \"+jump;+attack\"; alias -vk_j \"-jump;-attack\"; BIND j +vk_j", "j",
+            { { "+jump" }, { "+attack" } }, { { "-jump" }, { "-attack" } }, {}, {} },
+        // Aliases are found without case, defined with it.
+        { "alias +VK_J \"+jump\"; alias -vk_j \"-jump\"; BIND j +vk_j", "j", { { "+jump" } }, { { "-jump" } },
+            {}, {} },
+        { "alias +vk_j \"+jump\"; BIND j +vk_j", "j", { { "+jump" } }, {}, { "jump" },
+            { "Unknown command \"-vk_j\"" } },
+        { "BIND ESCAPE +attack", "ESCAPE", {}, {}, {}, {} },
+        { "BIND W +forward", "w", {}, {}, {}, {} },
+        { "BIND k_shift +speed", "SHIFT", {}, {}, {}, { "\"k_shift\" isn't a valid key" } },
+        { "BIND  +forward", "w", {}, {}, {}, { "\"+forward\" isn't a valid key" } },
+        { "BIND w impulse 1", "w", {}, {}, {}, { "bind <key> [command] : attach a command to a key" } },
+        { "BIND a b +forward", "a", {}, {}, {}, { "bind <key> [command] : attach a command to a key" } },
+        { "BIND w +backward", "w", {}, {}, {},
+            { "Unknown command \"+backward\"", "Unknown command \"-backward\"" } },
+        { "BIND w +impulse1", "w", {}, {}, {},
+            { "Unknown command \"+impulse1\"", "Unknown command \"-impulse1\"" } },
+        { "mouse1 +attack", "MOUSE1", {}, {}, {}, { "Unknown command \"mouse1\"" } },
+        { "BIND SEMICOLON \"+jump;\"", ";", { { "+jump" } }, { { "-jump" } }, {},
+            { "Unknown command \"59\"", "Unknown command \"59\"" } },
+        { "BIND \xe9 +forward", "w", {}, {}, {}, { "\"+forward\" isn't a valid key" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         GameConsole game;
         game.exec(std::string(c.line) + "\r\n");
-        EXPECT_EQ(game.press(c.pressed), c.runs);
+        EXPECT_EQ(game.press(c.pressed), c.press);
+        EXPECT_EQ(game.release(c.pressed), c.release);
+        EXPECT_EQ(game.held(), c.held);
         EXPECT_EQ(game.complaints(), c.complaints);
+    }
+    // A name only current engines know.
+    for (const Engine engine : kEngines) {
+        GameConsole game(engine);
+        game.exec("BIND KP_5 +jump\r\n");
+        EXPECT_EQ(game.bindings().size(), engine == Engine::Current ? 1u : 0u);
     }
 }
 

@@ -99,14 +99,20 @@ void fillLeaving(const fs::path& dir, std::size_t leave)
 
 TEST_P(SaveFaults, FullDiskLeavesTheOldFileIntact)
 {
+    // A file with a second hard link is written in place, after a copy of
+    // its old text: with 8 KiB free the copy fits but the new text does not.
     const Document old = documentOf(3, 'o');
     const Document large = documentOf(300, 'n'); // about 32 KB
-    for (const std::size_t leave : { std::size_t(0), std::size_t(8192) }) {
-        SCOPED_TRACE("bytes left free: " + std::to_string(leave));
+    const std::pair<bool, std::size_t> cases[]
+        = { { false, 0 }, { false, 8192 }, { true, 0 }, { true, 8192 } };
+    for (const auto& [linked, leave] : cases) {
+        SCOPED_TRACE("bytes left free: " + std::to_string(leave) + (linked ? ", hard-linked" : ""));
         Tmpfs disk("64k");
         SKIP_UNLESS_MOUNTED(disk);
         const std::string target = (disk.path() / "game.cfg").string();
         old.save(target);
+        if (linked)
+            fs::create_hard_link(target, disk.path() / "link.cfg");
         fillLeaving(disk.path(), leave);
         try {
             large.save(target);
@@ -115,7 +121,12 @@ TEST_P(SaveFaults, FullDiskLeavesTheOldFileIntact)
             EXPECT_EQ(e.what(), "Error writing file " + target);
         }
         EXPECT_EQ(readFile(target), old.text());
-        EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string> { "filler", "game.cfg" }));
+        std::vector<std::string> names { "filler", "game.cfg" };
+        if (linked) {
+            EXPECT_EQ(readFile(disk.path() / "link.cfg"), old.text());
+            names.push_back("link.cfg");
+        }
+        EXPECT_EQ(namesIn(disk.path()), names);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 using namespace velkard::rules;
+using velkard::test::Engine;
 using velkard::test::GameConsole;
 using velkard::test::parseConsole;
 using velkard::test::Tokens;
@@ -71,16 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, SlotLineTest,
         LineCase { "variable negative as typed", variableLine("scr_ofsx", "-5"), "scr_ofsx -5" },
         LineCase { "color", colorLine(4, 6), "color 4 6" },
         LineCase { "color two digits", colorLine(12, 0), "color 12 0" },
-        LineCase { "command", commandLine("MAP", "e1m1"), "MAP e1m1" },
-        LineCase { "empty argument keeps blank", commandLine("QUIT", ""), "QUIT " },
-        LineCase { "item's own blank stays", commandLine("NET_SPEEDS ", "x"), "NET_SPEEDS  x" },
-        LineCase {
-            "command argument as typed", commandLine("SAY", "a;quit // \"x\""), "SAY a;quit // \"x\"" },
+        LineCase { "block comment quoted", variableLine("sv_gravity", "/*x"), "sv_gravity \"/*x\"" },
+        LineCase { "star slash inside is plain", hostnameLine("a/*b"), "hostname a/*b" },
         // 255-character cuts.
         LineCase { "name of exactly 255", nameLine(a250), "name " + a250 },
         LineCase { "name cut at 255", nameLine(a250 + "bcd"), "name " + a250 },
-        LineCase { "command cut at 255", commandLine("ECHO", std::string(300, 'x')),
-            "ECHO " + std::string(250, 'x') },
         LineCase { "variable cut at 255", variableLine("sv_gravity", std::string(300, '9')),
             "sv_gravity " + std::string(244, '9') },
         LineCase { "color item cut", colorLine(1, 2), "color 1 2" },
@@ -137,8 +133,9 @@ TEST(ValueLine, OverlongHeadKeepsBothQuotes)
 // as an apostrophe), and nothing else runs.
 TEST(ValueLine, TheGameSetsTheValueAsTyped)
 {
-    const std::string values[] = { "Ann", "Big Ann", "My Server", "1 2", " lead", "tab\tin", "Zo\xeb",
-        "Ann;quit", "a//b", "a:b", "it's", "(x)", "{x}", "say \"hi\";quit", "\"Ann", "a\"b", "400", "0.93" };
+    const std::string values[]
+        = { "Ann", "Big Ann", "My Server", "1 2", " lead", "tab\tin", "Zo\xeb", "Ann;quit", "a//b", "a:b",
+              "it's", "(x)", "{x}", "say \"hi\";quit", "\"Ann", "a\"b", "400", "0.93", "/*x", "/* a */" };
     struct Field
     {
         const char* variable;
@@ -150,16 +147,18 @@ TEST(ValueLine, TheGameSetsTheValueAsTyped)
     };
     for (const Field& field : fields) {
         for (const std::string& value : values) {
-            const std::string line = field.line(value);
-            SCOPED_TRACE(line);
-            GameConsole game;
-            game.exec(line + "\r\n");
-            std::string expected = value;
-            if (line.back() == '"')
-                std::replace(expected.begin(), expected.end(), '"', '\'');
-            EXPECT_EQ(game.value(field.variable), expected);
-            EXPECT_TRUE(game.executed().empty());
-            EXPECT_TRUE(game.complaints().empty());
+            for (const Engine engine : { Engine::Release1999, Engine::Current }) {
+                const std::string line = field.line(value);
+                SCOPED_TRACE(line);
+                GameConsole game(engine);
+                game.exec(line + "\r\n");
+                std::string expected = value;
+                if (line.back() == '"')
+                    std::replace(expected.begin(), expected.end(), '"', '\'');
+                EXPECT_EQ(game.value(field.variable), expected);
+                EXPECT_TRUE(game.executed().empty());
+                EXPECT_TRUE(game.complaints().empty());
+            }
         }
     }
     // An empty value sets nothing.
@@ -216,6 +215,18 @@ TEST(ConsoleParser, SplitsAndTokenizesLikeTheConsole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseConsole(c.text), c.commands);
+    }
+    // Where a current engine reads otherwise: ":" stays in a word, "/*"
+    // starts a comment up to "*/".
+    const Case current[] = {
+        { "connect host:26000", { { "connect", "host:26000" } } },
+        { "fov /*x*/ 90 /* y", { { "fov", "90" } } },
+        { "echo a/*b", { { "echo", "a/*b" } } },
+        { "say \"/* hi */\"", { { "say", "/* hi */" } } },
+    };
+    for (const Case& c : current) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseConsole(c.text, Engine::Current), c.commands);
     }
 }
 

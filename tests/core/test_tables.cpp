@@ -37,7 +37,9 @@ TEST(Tables, CommandsInTheirOrder)
         "R_DRAWFLAT", "R_DRAWORDER", "R_DSPEEDS", "R_EDGECOUNT", "R_FULLBRIGHT", "R_GRAPHHEIGHT",
         "R_SHOWPOLYS", "R_SHOWVERTS", "R_SPEEDS", "R_TIMEGRAPH", "R_WAVE", "SCR_SHOWCACHETHRASH",
         "VID_DESCRIBECURRENTMODE", "VID_DESCRIBEMODE", "VID_DESCRIBEMODES" };
-    EXPECT_EQ(column(kCommands, [](std::string_view c) { return c; }), expected);
+    EXPECT_EQ(column(kCommands, [](const Command& c) { return c.item; }), expected);
+    EXPECT_EQ(findCommand("NET_SPEEDS "), &kCommands[83]);
+    EXPECT_EQ(findCommand("map"), nullptr);
 }
 
 TEST(Tables, VariablesInTheirOrder)

@@ -1,7 +1,8 @@
-// A byte stream read as a run of document operations (set line, append,
-// line, count, save and load), done on the document and on the plain model
-// side by side: every result and every error must agree, and the text never
-// grows past what a load accepts.
+// A byte stream read as a run of document operations (set line, set slot,
+// append, line, count, save and load), done on the document and on the
+// plain model side by side: every result and every error must agree, the
+// slots must sit at the same lines, and the text never grows past what a
+// load accepts.
 #include "document/Document.h"
 #include "reference_document.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -87,6 +89,22 @@ void agree(const std::optional<std::string>& got, const std::optional<std::strin
     }
 }
 
+// Slot kinds that a load's short patterns meet often: even variable slots
+// "x", odd ones "X", looked up exactly; then name, hostname and color.
+std::vector<velkard::SlotKind> fuzzKinds()
+{
+    std::vector<velkard::SlotKind> kinds;
+    for (int i = 0; i < velkard::kVariableCount; ++i)
+        kinds.push_back({ i % 2 ? "X" : "x", false });
+    kinds.push_back({ "name", true });
+    kinds.push_back({ "hostname", false });
+    kinds.push_back({ "color", true });
+    return kinds;
+}
+
+// Starts of lines near and off the kinds above.
+constexpr const char* kHeads[] = { "name ", "NAME ", "x ", "X", "hostname ", "color ", "", "name" };
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -97,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whether any operation changed the text since the last load: what the
     // document must say it holds to save.
     bool changed = false;
+    doc.setSlotKinds(fuzzKinds());
+    model.setSlotKinds(fuzzKinds());
     for (int step = 0; step < 64 && !in.done(); ++step) {
         std::string before = doc.text();
         switch (in.byte() % 8) {
@@ -148,11 +168,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        default: { // slot write of a built-looking line
+        default: { // a built-looking line, written to a slot or set at an index
+            const std::uint8_t how = in.byte();
             const int index = in.index(doc.count());
-            const std::string text = "name " + in.text();
-            agree(reference::errorOf([&] { doc.setLine(index, text); }), model.setLine(index, text),
-                "set line");
+            const std::string text = std::string(kHeads[(how >> 1) % std::size(kHeads)]) + in.text();
+            if (how & 1)
+                agree(reference::errorOf([&] { doc.setSlot(index, text); }), model.setSlot(index, text),
+                    "set slot");
+            else
+                agree(reference::errorOf([&] { doc.setLine(index, text); }), model.setLine(index, text),
+                    "set line");
             break;
         }
         }
@@ -163,7 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 doc.text() != before ? "changed" : "kept");
             std::abort();
         }
+        reference::expectSameSlots(doc, model, "after an operation");
     }
     reference::expectSame(doc, model, "at the end");
+    reference::expectSameSlots(doc, model, "at the end");
     return 0;
 }

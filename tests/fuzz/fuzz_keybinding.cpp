@@ -1,9 +1,9 @@
 // Random presses of Commit, Enter, Stop and Cancel on the key binding page,
 // with random key texts and movement indexes. Every appended line must fit
-// in 255 characters, a flushed sequence must end in its closing quote, no
-// line may hold a semicolon outside quotes (the console would split it),
-// and the game must read it as one BIND of one key, or of a typed text it
-// knows no key by, whose every command is one of the game's.
+// in 255 characters, and the game must read it as one binding of one key
+// (after the alias pair of a sequence with held actions), in both engines,
+// refusing nothing: pressing the key runs only the game's own commands,
+// and releasing it leaves no action held.
 // Refused presses (velkard::Error) are expected and change nothing.
 #include "GameConsole.h"
 #include "document/Document.h"
@@ -54,8 +54,8 @@ void check(bool condition, const char* what, const std::string& line)
 // Texts the page meets often, so that short inputs reach the rules' branches.
 std::string keyText(Input& in)
 {
-    static const char* const common[]
-        = { "", "w", ";", " ", "\"", "mouse1", "mouse2", "Mouse1", "a;b", "k\"" };
+    static const char* const common[] = { "", "w", ";", " ", "\"", "mouse1", "mouse2", "Mouse1", "a;b", "k\"",
+        "K_SHIFT", "escape", "kp_5", "/", "\x7f", "F1" };
     const std::uint8_t choice = in.byte();
     if (choice < 160)
         return common[choice % std::size(common)];
@@ -74,35 +74,28 @@ int movementIndex(Input& in)
     return static_cast<int>(b % 40) - 3; // -3 to 36
 }
 
-// What the game makes of the line: it runs nothing at once, binds at most
-// one key and complains of nothing but a typed key it does not know; the
-// bound key's commands are all the game's own.
+// What the game makes of the line: it runs nothing at once, binds one key
+// (a stopped sequence with no word binds it to nothing) and complains of
+// nothing; the bound key's commands are all the game's own, and releasing
+// it lets go of everything it held.
 void checkInTheGame(const std::string& line)
 {
-    velkard::test::GameConsole game;
-    game.exec(line + "\r\n");
-    check(game.executed().empty(), "line runs a command of its own", line);
-    check(game.bindings().size() <= 1, "line binds more than one key", line);
-    for (const std::string& complaint : game.complaints())
-        check(complaint.ends_with("isn't a valid key"), complaint.c_str(), line);
-    if (game.bindings().empty())
-        return;
-    // A sequence stopped with no word in it binds the key to nothing.
-    const auto [key, text] = *game.bindings().begin(); // a copy: press may rebind
-    check(!game.press(key).empty() || text.empty(), "bound key runs nothing", line);
-    check(game.complaints().empty(), "bound key runs a command the game does not know", line);
-}
-
-bool noBareSemicolon(const std::string& line)
-{
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ';' && !quoted)
-            return false;
+    for (const auto engine : { velkard::test::Engine::Current, velkard::test::Engine::Release1999 }) {
+        velkard::test::GameConsole game(engine);
+        game.exec(line + "\r\n");
+        // A key name current engines added is one the 1999 release refuses.
+        if (engine == velkard::test::Engine::Release1999 && game.bindings().empty()
+            && game.complaints().size() == 1 && game.complaints()[0].ends_with("isn't a valid key"))
+            continue;
+        check(game.complaints().empty(), "line refused", line);
+        check(game.executed().empty(), "line runs a command of its own", line);
+        check(game.bindings().size() == 1, "line binds no key or more than one", line);
+        const auto [key, text] = *game.bindings().begin(); // a copy: press may rebind
+        check(!game.press(key).empty() || text.empty(), "bound key runs nothing", line);
+        game.release(key);
+        check(game.complaints().empty(), "bound key runs a command the game does not know", line);
+        check(game.held().empty(), "released key leaves an action held", line);
     }
-    return !quoted;
 }
 
 } // namespace
@@ -128,16 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input.key = keyText(in);
             input.othrkey = keyText(in);
             input.movement = movementIndex(in);
-            const bool flushes = !state.stopShown && !state.sequence.empty();
             try {
                 const CommitResult result = commitPress(state, input);
                 if (result.append) {
                     const std::string& line = *result.append;
                     check(line.size() <= velkard::kMaxLineLength, "line longer than 255", line);
-                    if (flushes)
-                        check(!line.empty() && line.back() == '"', "sequence without closing quote", line);
-                    // A cut single line may end inside a long key, never inside quotes.
-                    check(noBareSemicolon(line), "semicolon outside quotes", line);
                     checkInTheGame(line);
                 }
                 check(result.keyEmptied, "key kept after an accepted press", input.key);

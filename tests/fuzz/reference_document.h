@@ -5,6 +5,7 @@
 
 #include "document/Document.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,36 @@ inline std::string cleaned(std::string_view given)
     return s;
 }
 
+// Whether line is a slot's of that kind: its text up to the first blank
+// (any byte up to the blank, or 128 to 255) is the head, in any case for a
+// command; and outside double quotes it holds no ";" and no "//".
+inline bool isSlotLine(const velkard::SlotKind& kind, std::string_view line)
+{
+    if (kind.head.empty())
+        return false;
+    std::size_t wordEnd = 0;
+    while (wordEnd < line.size() && static_cast<unsigned char>(line[wordEnd]) > ' '
+        && static_cast<unsigned char>(line[wordEnd]) < 0x80)
+        ++wordEnd;
+    std::string word(line.substr(0, wordEnd));
+    std::string head = kind.head;
+    if (kind.anyCase)
+        for (std::string* s : { &word, &head })
+            for (char& c : *s)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+    if (word != head)
+        return false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && (line[i] == ';' || line.substr(i, 2) == "//"))
+            return false;
+    }
+    return true;
+}
+
 class Model
 {
 public:
@@ -104,6 +135,16 @@ public:
             return {};
         return lines[static_cast<std::size_t>(index)].substr(0, kMaxLine);
     }
+    // The line slot is at, -1 while absent.
+    int slotLine(int slot) const
+    {
+        return slot >= 0 && slot < velkard::kSlotCount ? slots_[static_cast<std::size_t>(slot)] : -1;
+    }
+    void setSlotKinds(std::vector<velkard::SlotKind> kinds)
+    {
+        kinds_ = std::move(kinds);
+        findSlots();
+    }
     // Each returns the error text, or nothing when it succeeded.
     std::optional<std::string> loadBytes(std::string_view bytes)
     {
@@ -111,7 +152,23 @@ public:
         if (!text)
             return "Text greater than 32K";
         text_ = *text;
+        findSlots();
         return std::nullopt;
+    }
+    // A present slot's line is set; an absent slot's text is appended and
+    // its line from then on, if a line was added.
+    std::optional<std::string> setSlot(int slot, std::string_view given)
+    {
+        if (slot < 0 || slot >= velkard::kSlotCount)
+            return std::nullopt;
+        const int at = slots_[static_cast<std::size_t>(slot)];
+        if (at >= 0)
+            return setLine(at, given);
+        const int before = count();
+        auto error = append(given);
+        if (count() > before)
+            slots_[static_cast<std::size_t>(slot)] = count() - 1;
+        return error;
     }
     std::optional<std::string> setLine(int index, std::string_view given)
     {
@@ -132,7 +189,12 @@ public:
         } else {
             return std::nullopt;
         }
-        return commit(next);
+        auto error = commit(next);
+        // A line that went takes its slot with it.
+        for (int& at : slots_)
+            if (at >= count())
+                at = -1;
+        return error;
     }
     std::optional<std::string> append(std::string_view given)
     {
@@ -150,7 +212,22 @@ private:
         text_ = next;
         return std::nullopt;
     }
+    void findSlots()
+    {
+        const auto lines = linesOf(text_);
+        for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+            slots_[slot]
+                = slot < lines.size() && slot < kinds_.size() && isSlotLine(kinds_[slot], lines[slot])
+                ? static_cast<int>(slot)
+                : -1;
+    }
     std::string text_;
+    std::vector<velkard::SlotKind> kinds_;
+    std::array<int, velkard::kSlotCount> slots_ = [] {
+        std::array<int, velkard::kSlotCount> none {};
+        none.fill(-1);
+        return none;
+    }();
 };
 
 // Checks the document against the model; aborts with a message on the
@@ -181,6 +258,18 @@ inline void expectSame(const velkard::Document& doc, const Model& model, const c
             fail("a line");
     if (!doc.line(-1).empty() || !doc.line(doc.count()).empty())
         fail("a line outside the text");
+}
+
+// Checks which line each slot is at, and what reading it gives.
+inline void expectSameSlots(const velkard::Document& doc, const Model& model, const char* where)
+{
+    for (int slot = -1; slot <= velkard::kSlotCount; ++slot) {
+        const int at = model.slotLine(slot);
+        if (doc.slotLine(slot) != at || doc.slotView(slot) != (at < 0 ? std::string() : model.line(at))) {
+            std::fprintf(stderr, "%s: slot %d differs\n", where, slot);
+            std::abort();
+        }
+    }
 }
 
 // Runs a document operation and returns its error text, if any.

@@ -1,5 +1,6 @@
-// What a screen reader is told about the windows' inputs: every one of
-// them, in every window, carries a name.
+// What a screen reader is told about the windows: every input, in every
+// window, carries a name, and what the accessibility tree says of each
+// window and of the controls a screen reader could not tell apart.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QtTest>
+#include <algorithm>
 
 using velkard::test::child;
 
@@ -29,6 +32,8 @@ private slots:
     void everyInputHasAName();
     void labelsNameTheirFields_data();
     void labelsNameTheirFields();
+    void treeTellsWhatEachControlIs_data();
+    void treeTellsWhatEachControlIs();
 
 private:
     std::unique_ptr<velkard::test::DataDir> data_;
@@ -129,6 +134,117 @@ void AccessibilityTest::labelsNameTheirFields()
     const auto labels = accessible->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->object(), caption);
+}
+
+namespace {
+
+// The kinds of object a user picks one of: two of a kind among siblings
+// must not sound the same.
+bool isChoice(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::RadioButton:
+    case QAccessible::CheckBox:
+    case QAccessible::PushButton:
+    case QAccessible::ListItem:
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every object of a window's accessibility tree, as a screen reader walks
+// it from the window down; each list of siblings is checked on the way
+// for choices that sound alike.
+void walk(QAccessibleInterface* node, QList<QAccessibleInterface*>& seen, QStringList& alike)
+{
+    seen << node;
+    QSet<QString> heard;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* kid = node->child(i);
+        if (!kid)
+            continue;
+        const QString sound = QStringLiteral("%1 \"%2\" \"%3\"")
+                                  .arg(int(kid->role()))
+                                  .arg(kid->text(QAccessible::Name), kid->text(QAccessible::Description));
+        if (isChoice(kid->role()) && heard.contains(sound))
+            alike << QStringLiteral("%1: %2").arg(node->text(QAccessible::Name), sound);
+        heard << sound;
+        walk(kid, seen, alike);
+    }
+}
+
+} // namespace
+
+void AccessibilityTest::treeTellsWhatEachControlIs_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name"); // a drop-down's: empty for its current value
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("label"); // the "labelled by" caption's name
+    auto row = [](const char* window, const char* object, QAccessible::Role role, const char* name,
+                   const char* description = "", const char* label = "") {
+        QTest::addRow("%s %s", window, object)
+            << QString::fromLatin1(window) << QString::fromLatin1(object) << int(role)
+            << QString::fromLatin1(name) << QString::fromLatin1(description) << QString::fromLatin1(label);
+    };
+    // A frame, not a filler: its caption is announced when it is entered.
+    row("Tmain", "Tmain", QAccessible::Window, "Velkard - New File");
+    row("Tfind", "Tfind", QAccessible::Dialog, "Missing a file!");
+    row("TAbout", "TAbout", QAccessible::Dialog, "About");
+    row("Texec", "Texec", QAccessible::Dialog, "Execution Commands ");
+    row("Tlicense", "Tlicense", QAccessible::Dialog, "Licensing & Legal Information");
+    // A drop-down is named by its value; what it is for comes from its
+    // label.
+    for (const char* dialog : { "Topen", "Tsave" }) {
+        row(dialog, "FilterComboBox1", QAccessible::ComboBox, "All files (*.*)", "", "File type:");
+        // The volumes are the machine's: the first one shown, whichever.
+        row(dialog, "DriveComboBox1", QAccessible::ComboBox, "", "", "Drive:");
+    }
+    row("Topen", "Topen", QAccessible::Dialog, "Open Configuration File");
+    row("Tsave", "Tsave", QAccessible::Dialog, "Save Configuration File");
+    // The names that stand twice are told apart by the colour number; the
+    // group's caption says which colour it is.
+    row("Tmain", "Shirt5", QAccessible::RadioButton, "Light Brown", "Color number 5", "Shirt Color:");
+    row("Tmain", "Shirt7", QAccessible::RadioButton, "Light Brown", "Color number 7", "Shirt Color:");
+    row("Tmain", "Pant8", QAccessible::RadioButton, "Purple", "Color number 8", "Pants Color:");
+    row("Tmain", "Pant9", QAccessible::RadioButton, "Purple", "Color number 9", "Pants Color:");
+    row("Tmain", "Pant0", QAccessible::RadioButton, "White", "Color number 0", "Pants Color:");
+}
+
+void AccessibilityTest::treeTellsWhatEachControlIs()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, object);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, label);
+    QWidget* top = this->window(window);
+    // Shown and active, as the user meets it: the drive list is filled
+    // when first shown, the main window's caption set when activated.
+    top->show();
+    top->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), top);
+    QList<QAccessibleInterface*> seen;
+    QStringList alike;
+    walk(QAccessible::queryAccessibleInterface(top), seen, alike);
+    QVERIFY2(alike.isEmpty(), qPrintable(alike.join(QStringLiteral(", "))));
+
+    const auto found = std::find_if(seen.cbegin(), seen.cend(),
+        [&](QAccessibleInterface* node) { return node->object() && node->object()->objectName() == object; });
+    QVERIFY2(found != seen.cend(), "not reached from the window");
+    QAccessibleInterface* node = *found;
+    QCOMPARE(int(node->role()), role);
+    if (auto* combo = qobject_cast<QComboBox*>(node->object()); combo && name.isEmpty())
+        name = combo->currentText();
+    QCOMPARE(node->text(QAccessible::Name), name);
+    QCOMPARE(node->text(QAccessible::Description), description);
+    const auto labels = node->relations(QAccessible::Label);
+    QCOMPARE(labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name), label);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
@@ -23,6 +24,8 @@ private slots:
     void cleanupTestCase();
     void reads_data();
     void reads();
+    void removedCurrentDirectoryIsAnError();
+    void fileOpensAsIfPickedInOpenDialog_data();
     void fileOpensAsIfPickedInOpenDialog();
     void fileThatCannotBeOpenedLeavesTheTemplate_data();
     void fileThatCannotBeOpenedLeavesTheTemplate();
@@ -42,6 +45,13 @@ void CommandLineTest::initTestCase()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("name Ann\r\nBIND w +forward\r\n");
     file.close();
+    // games/to-sub/.. is elsewhere, where the link leads, not games.
+    QVERIFY(QDir(work_->path()).mkpath(QStringLiteral("elsewhere/sub")));
+    QVERIFY(QFile::link(QStringLiteral("../elsewhere/sub"), work_->filePath(QStringLiteral("games/to-sub"))));
+    QFile other(work_->filePath(QStringLiteral("elsewhere/mine.cfg")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("name Bob\r\n");
+    other.close();
     QVERIFY(QDir::setCurrent(work_->path()));
 }
 
@@ -67,6 +77,11 @@ void CommandLineTest::reads_data()
     row("a file", { "velkard", "games/mine.cfg" }, -1, "games/mine.cfg", none, none);
     row("a name that is not UTF-8", { "velkard", "caf\xe9.cfg" }, -1, QString::fromLatin1("caf\xe9.cfg"),
         none, none);
+    // Both read "\uFFFD.cfg" decoded; the file is the one parsed as FILE.
+    row("an option's value that reads like the name", { "velkard", "\xff.cfg", "-qwindowtitle", "\xfe.cfg" },
+        -1, QString::fromLatin1("\xff.cfg"), none, none);
+    row("an unknown option in UTF-8", { "velkard", "--caf\xc3\xa9" }, 2, "-", none,
+        QStringLiteral("velkard: Unknown option 'caf\u00e9'.\n") + usage);
     row("a name like an option, after --", { "velkard", "--", "-x.cfg" }, -1, "-x.cfg", none, none);
     row("toolkit options", { "velkard", "-platform", "xcb", "-style=fusion", "-reverse", "a.cfg" }, -1,
         "a.cfg", none, none);
@@ -103,22 +118,61 @@ void CommandLineTest::reads()
     }
 }
 
+void CommandLineTest::removedCurrentDirectoryIsAnError()
+{
+    // A relative FILE cannot be found; an absolute one can.
+    QTemporaryDir gone;
+    QVERIFY(QDir::setCurrent(gone.path()));
+    QVERIFY(QDir().rmdir(gone.path()));
+    const velkard::CommandLine relative = velkard::readCommandLine({ "velkard", "x.cfg" });
+    const velkard::CommandLine absolute = velkard::readCommandLine({ "velkard", "/x.cfg" });
+    QVERIFY(QDir::setCurrent(work_->path()));
+    QCOMPARE(relative.exitStatus.value_or(-1), 1);
+    QVERIFY(!relative.file);
+    QCOMPARE(relative.errors,
+        QStringLiteral("velkard: cannot open x.cfg: the current directory has been removed\n"));
+    QVERIFY(!absolute.exitStatus);
+    QCOMPARE(absolute.file.value_or(""), std::string("/x.cfg"));
+}
+
+void CommandLineTest::fileOpensAsIfPickedInOpenDialog_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("directory"); // below the working directory
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a plain path") << "games/./mine.cfg"
+                                  << "games" << QByteArray("name Ann\r\nBIND w +forward\r\n");
+    // As the system takes it: to-sub leads to elsewhere/sub, whose ".." is
+    // elsewhere.
+    QTest::newRow("\"..\" after a link") << "games/to-sub/../mine.cfg"
+                                         << "elsewhere" << QByteArray("name Bob\r\n");
+}
+
 void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
 {
+    QFETCH(QString, path);
+    QFETCH(QString, directory);
+    QFETCH(QByteArray, text);
     velkard::test::DataDir data;
     velkard::test::MessageRecorder boxes;
     auto app = velkard::Application::create(data.path());
-    QVERIFY(app->openAtStart("games/./mine.cfg"));
+    QVERIFY(app->openAtStart(path.toStdString()));
     app->showWindows();
     QVERIFY(QTest::qWaitForWindowActive(app->main));
 
-    QCOMPARE(app->main->temp.text(), std::string("name Ann\r\nBIND w +forward\r\n"));
+    QCOMPARE(QByteArray::fromStdString(app->main->temp.text()), text);
     QCOMPARE(app->main->windowTitle(), QStringLiteral("Velkard - mine.cfg"));
-    QCOMPARE(
-        velkard::test::child<QLabel>(app->open, "Label2")->text(), work_->filePath(QStringLiteral("games")));
+    QCOMPARE(velkard::test::child<QLabel>(app->open, "Label2")->text(), work_->filePath(directory));
     QCOMPARE(velkard::test::child<QLineEdit>(app->open, "fnam")->text(), QStringLiteral("mine.cfg"));
-    // The Save dialog keeps its own directory.
-    QCOMPARE(velkard::test::child<QLabel>(app->save, "dir")->text(), work_->path());
+    // Save starts at the file open: pressing it writes that file.
+    QCOMPARE(velkard::test::child<QLabel>(app->save, "dir")->text(), work_->filePath(directory));
+    QCOMPARE(velkard::test::child<QLineEdit>(app->save, "fnam")->text(), QStringLiteral("mine.cfg"));
+    app->main->temp.append("BIND x +back");
+    app->save->showDialog();
+    QTest::mouseClick(velkard::test::child<QPushButton>(app->save, "Save"), Qt::LeftButton);
+    QFile saved(work_->filePath(directory + QStringLiteral("/mine.cfg")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray::fromStdString(app->main->temp.text()));
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -51,8 +51,9 @@ void DisplayTextTest::caption_data()
         << QStringLiteral("a\rb\tc\x1b\x7f") << QStringLiteral("Velkard - a?b?c??");
     QTest::newRow("C1 and separators")
         << QStringLiteral("a\u0085b\u2028c\u2029") << QStringLiteral("Velkard - a?b?c?");
-    QTest::newRow("replacement character stays")
-        << QStringLiteral("caf\uFFFD.cfg") << QStringLiteral("Velkard - caf\uFFFD.cfg");
+    // What a file dialog shows for bytes that are not UTF-8.
+    QTest::newRow("replacement character")
+        << QStringLiteral("caf\uFFFD.cfg") << QStringLiteral("Velkard - caf?.cfg");
 }
 
 void DisplayTextTest::caption()

@@ -31,6 +31,7 @@ private slots:
     void appendsTheCommandLine();
     void twoPressesAppendTwoLines();
     void noSelectionAppendsNothing();
+    void refusedArgumentIsKept();
     void refusedAppendKeepsTheArgument();
     void doneDiscardsTheArgument();
 
@@ -100,8 +101,8 @@ void ExecDialogTest::listsTheCommandsInOrder()
     // Every item, in order, as the command table holds it.
     QCOMPARE(list->count(), int(velkard::rules::kCommands.size()));
     for (int row = 0; row < list->count(); ++row)
-        QCOMPARE(
-            list->item(row)->text(), velkard::gui::fromCp1252(velkard::rules::kCommands[std::size_t(row)]));
+        QCOMPARE(list->item(row)->text(),
+            velkard::gui::fromCp1252(velkard::rules::kCommands[std::size_t(row)].item));
     QVERIFY(!list->isSortingEnabled());
 }
 
@@ -120,18 +121,31 @@ void ExecDialogTest::appendsTheCommandLine_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("line");
+    // Under the game's names, each argument as its command reads it.
     QTest::newRow("map") << "MAP"
                          << "e1m1"
-                         << "MAP e1m1";
+                         << "map e1m1";
     QTest::newRow("empty argument") << "QUIT"
                                     << ""
-                                    << "QUIT ";
+                                    << "quit ";
     QTest::newRow("item's own blank") << "NET_SPEEDS "
                                       << "x"
-                                      << "NET_SPEEDS  x";
-    QTest::newRow("argument as typed") << "SAY"
-                                       << "hi;quit"
-                                       << "SAY hi;quit";
+                                      << "net_speeds x";
+    QTest::newRow("variable") << "FOV"
+                              << "110"
+                              << "fov 110";
+    QTest::newRow("impulse") << "IMPULSE7"
+                             << ""
+                             << "impulse 7";
+    QTest::newRow("text command") << "NAME"
+                                  << "Big Ann"
+                                  << "name \"Big Ann\"";
+    QTest::newRow("chat with a semicolon") << "SAY"
+                                           << "hi;quit"
+                                           << "say \"hi;quit\"";
+    QTest::newRow("chained on purpose") << "MAP"
+                                        << "e1m1; god"
+                                        << "map e1m1; god";
 }
 
 void ExecDialogTest::appendsTheCommandLine()
@@ -161,8 +175,8 @@ void ExecDialogTest::twoPressesAppendTwoLines()
     QVERIFY(errors_.isEmpty());
     QCOMPARE(doc.count(), count + 2);
     QCOMPARE(doc.line(count - 1), std::string("BIND w +forward"));
-    QCOMPARE(doc.line(count), std::string("MAP a"));
-    QCOMPARE(doc.line(count + 1), std::string("MAP b"));
+    QCOMPARE(doc.line(count), std::string("map a"));
+    QCOMPARE(doc.line(count + 1), std::string("map b"));
 }
 
 void ExecDialogTest::noSelectionAppendsNothing()
@@ -172,6 +186,16 @@ void ExecDialogTest::noSelectionAppendsNothing()
     QCOMPARE(errors_, QStringList { QStringLiteral("List index out of bounds.") });
     QCOMPARE(app_->main->temp.text(), before);
     QCOMPARE(fol()->text(), QStringLiteral("e1m1"));
+}
+
+void ExecDialogTest::refusedArgumentIsKept()
+{
+    const std::string before = app_->main->temp.text();
+    select(QStringLiteral("IMPULSE1"));
+    execute(QStringLiteral("5"));
+    QCOMPARE(errors_, QStringList { QStringLiteral("IMPULSE1 takes no argument.") });
+    QCOMPARE(app_->main->temp.text(), before);
+    QCOMPARE(fol()->text(), QStringLiteral("5"));
 }
 
 void ExecDialogTest::refusedAppendKeepsTheArgument()

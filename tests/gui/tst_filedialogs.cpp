@@ -8,6 +8,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "document/Directory.h"
+#include "document/FileForm.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
 
@@ -117,8 +118,10 @@ private slots:
     void failedSave_data();
     void failedSave();
     void saveIntoAFullFileSystem();
+    void saveThatCannotPutTheOldTextBackSaysWhereItIs();
 
     void openLoadsThePickedFile();
+    void firstSaveStartsAtTheFileOpened();
     void failedOpen_data();
     void failedOpen();
 
@@ -131,6 +134,8 @@ private slots:
     void changingDirectoryResetsFnam();
     void directoryListShowsThePathAndSubdirectories();
     void eachDriveKeepsItsDirectory();
+    void removedDirectoryIsRefusedWithAMessage_data();
+    void removedDirectoryIsRefusedWithAMessage();
     void fileSavedWhileHiddenShowsAfterRefill();
     void eachDialogKeepsItsState();
 
@@ -368,10 +373,15 @@ void FileDialogsTest::saveAsksBeforeReplacingAnotherFile()
     app_->main->temp.append("BIND x +jump");
     const QByteArray text = QByteArray::fromStdString(app_->main->temp.text());
     const QByteArray old = readAll(dirPath(target));
-    if (answer == u"Enter" || answer == u"Escape")
-        answers_->queue(velkard::test::press(answer == u"Enter" ? Qt::Key_Return : Qt::Key_Escape));
-    else if (!answer.isEmpty())
-        answers_->queue(velkard::test::click(answer));
+    const auto answerWith = answer == u"Enter" || answer == u"Escape"
+        ? velkard::test::press(answer == u"Enter" ? Qt::Key_Return : Qt::Key_Escape)
+        : velkard::test::click(answer);
+    QWidget* parent = nullptr;
+    if (!answer.isEmpty())
+        answers_->queue([&](QMessageBox& box) {
+            parent = box.parentWidget();
+            answerWith(box);
+        });
 
     saveAs(target);
 
@@ -379,6 +389,8 @@ void FileDialogsTest::saveAsksBeforeReplacingAnotherFile()
         answer.isEmpty() ? QStringList()
                          : QStringList { target + QStringLiteral(" already exists. Replace it?") });
     QVERIFY(boxes_.isEmpty());
+    if (!answer.isEmpty())
+        QCOMPARE(parent, static_cast<QWidget*>(app_->save)); // the box belongs to the dialog
     QCOMPARE(readAll(dirPath(target)), written ? text : old);
     QCOMPARE(readAll(dirPath(QStringLiteral("other.cfg"))), target == u"other.cfg" && written ? text : other);
     QCOMPARE(app_->main->temp.modified(), !written);
@@ -461,6 +473,33 @@ void FileDialogsTest::saveIntoAFullFileSystem()
     waitForCaption(QStringLiteral("Velkard - New File"));
 }
 
+void FileDialogsTest::saveThatCannotPutTheOldTextBackSaysWhereItIs()
+{
+    // A second hard link sends the save in place; the seam fails both the
+    // new text and the old one written back, as a failing disk would.
+    const QByteArray old = "the file that was there\r\n";
+    QVERIFY(writeFile(dirPath(QStringLiteral("mine.cfg")), old));
+    QVERIFY(::link(QFile::encodeName(dirPath(QStringLiteral("mine.cfg"))).constData(),
+                QFile::encodeName(dirPath(QStringLiteral("link.cfg"))).constData())
+        == 0);
+    velkard::failInPlaceStep(velkard::InPlaceStep::Restore);
+    answers_->queue(velkard::test::click(QStringLiteral("Replace")));
+    saveAs(QStringLiteral("mine.cfg"));
+    velkard::failInPlaceStep(velkard::InPlaceStep::None);
+
+    const QStringList backups
+        = QDir(dirPath()).entryList({ QStringLiteral(".mine.cfg.*") }, QDir::Files | QDir::Hidden);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(readAll(dirPath(backups[0])), old);
+    QCOMPARE(boxes_.size(), 2);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(boxes_[0].text,
+        QStringLiteral("Error writing file %1; its old text is kept in %2.")
+            .arg(dirPath(QStringLiteral("mine.cfg")), dirPath(backups[0])));
+    QCOMPARE(boxes_[1].text, QStringLiteral("Save Unsuccesful"));
+    QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
+}
+
 void FileDialogsTest::openLoadsThePickedFile()
 {
     const QByteArray text = "name Ann\r\nBIND w +forward\r\n";
@@ -482,6 +521,26 @@ void FileDialogsTest::openLoadsThePickedFile()
     QVERIFY(app_->open->isHidden());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), text);
     waitForCaption(QStringLiteral("Velkard - saved.cfg"));
+}
+
+void FileDialogsTest::firstSaveStartsAtTheFileOpened()
+{
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeFile(dirPath(QStringLiteral("sub/mine.cfg")), "name Ann\r\n"));
+    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open, "Directory", QStringLiteral("sub"));
+    openAs(QStringLiteral("mine.cfg"));
+    QVERIFY(boxes_.isEmpty());
+
+    // Save as it then comes writes the file that is open.
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(saveName()->text(), QStringLiteral("mine.cfg"));
+    app_->main->temp.append("BIND x +back");
+    app_->save->showDialog();
+    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(
+        readAll(dirPath(QStringLiteral("sub/mine.cfg"))), QByteArray::fromStdString(app_->main->temp.text()));
 }
 
 void FileDialogsTest::failedOpen_data()
@@ -530,10 +589,15 @@ void FileDialogsTest::namesAsTheirBytes_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg");
-    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg");
-    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg");
-    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg";
+    QTest::addColumn<QString>("caption"); // the name in the caption
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9.cfg") << QStringLiteral("caf\uFFFD.cfg")
+                               << QStringLiteral("caf?.cfg");
+    QTest::newRow("a newline") << QByteArray("two\nlines.cfg") << QStringLiteral("two\uFFFDlines.cfg")
+                               << QStringLiteral("two?lines.cfg");
+    QTest::newRow("a leading dash") << QByteArray("-rf.cfg") << QStringLiteral("-rf.cfg")
+                                    << QStringLiteral("-rf.cfg");
+    QTest::newRow("255 bytes") << QByteArray(251, 'n') + ".cfg" << QString(251, QLatin1Char('n')) + ".cfg"
+                               << QString(251, QLatin1Char('n')) + ".cfg";
 }
 
 // A directory and a file of the same odd name, the file inside the
@@ -542,6 +606,7 @@ void FileDialogsTest::namesAsTheirBytes()
 {
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
+    QFETCH(QString, caption);
     const QByteArray base = QFile::encodeName(dirPath());
     const QByteArray odd = base + '/' + name;
     const QByteArray file = odd + '/' + name;
@@ -561,7 +626,7 @@ void FileDialogsTest::namesAsTheirBytes()
     QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray("name Inside\r\n"));
-    waitForCaption(QStringLiteral("Velkard - ") + shown);
+    waitForCaption(QStringLiteral("Velkard - ") + caption);
 
     // What a name decoded for display and encoded back would give: if such
     // a directory exists, nothing may land there.
@@ -790,6 +855,31 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     drives->setCurrentIndex(0);
     emit drives->activated(0);
     QCOMPARE(label->text(), dirPath(QStringLiteral("sub")));
+}
+
+void FileDialogsTest::removedDirectoryIsRefusedWithAMessage_data()
+{
+    QTest::addColumn<bool>("entered"); // the directory is the one shown, else one listed
+    QTest::newRow("the directory shown") << true;
+    QTest::newRow("a directory listed") << false;
+}
+
+void FileDialogsTest::removedDirectoryIsRefusedWithAMessage()
+{
+    QFETCH(bool, entered);
+    QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
+    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    if (entered)
+        enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    QVERIFY(QDir(dirPath()).rmdir(QStringLiteral("sub")));
+
+    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].kind, BoxKind::Error);
+    QCOMPARE(
+        boxes_[0].text, QStringLiteral("Directory %1 no longer exists.").arg(dirPath(QStringLiteral("sub"))));
+    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
+    QVERIFY(!texts(control<QListWidget>(app_->save, "DirectoryListBox1")).contains(QStringLiteral("sub")));
 }
 
 void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()

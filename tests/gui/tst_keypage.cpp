@@ -116,8 +116,14 @@ void KeyPageTest::singleBinding_data()
                             << "k_pgdn" << 16 << true << "BIND PGDN \"impulse 2\"";
     QTest::newRow("mouse1") << ""
                             << "mouse1" << 13 << false << "BIND mouse1 +attack";
-    QTest::newRow("Mouse1 takes BIND") << ""
-                                       << "Mouse1" << 13 << false << "BIND Mouse1 +attack";
+    QTest::newRow("own item in other case") << ""
+                                            << "Mouse1" << 13 << false << "BIND mouse1 +attack";
+    QTest::newRow("K_SHIFT") << ""
+                             << "K_SHIFT" << 10 << false << "BIND SHIFT +speed";
+    QTest::newRow("current engine's key name") << ""
+                                               << "kp_5" << 0 << false << "BIND kp_5 +forward";
+    QTest::newRow("capital letter in the drop-down") << ""
+                                                     << "Q" << 27 << false << "BIND q quit";
     // What is typed is the key, not a listed name it starts with.
     QTest::newRow("prefix of mouse1") << ""
                                       << "m" << 0 << false << "BIND m +forward";
@@ -182,7 +188,9 @@ void KeyPageTest::sequenceThroughClicks()
     QCOMPARE(shown(), QStringLiteral("011"));
     click("Ok");
     QCOMPARE(main_->temp.count(), 51);
-    QCOMPARE(lastLine(), std::string("BIND j \"+jump;-forward; quit;\""));
+    // Held actions make an alias pair, so that letting go of j ends the jump.
+    QCOMPARE(
+        lastLine(), std::string("alias +vk_j \"+jump;-forward;quit\"; alias -vk_j \"-jump\"; BIND j +vk_j"));
     QCOMPARE(shown(), QStringLiteral("000"));
     QCOMPARE(w<QLabel>("sequence")->text(), QString());
 
@@ -211,19 +219,37 @@ void KeyPageTest::refusedKeyKeepsItsText_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("othrkey");
+    QTest::addColumn<bool>("sequence");
+    QTest::addColumn<QString>("message");
+    const QString bad = QStringLiteral("This key cannot be bound.");
     QTest::newRow("quote") << "\""
-                           << "k_shift";
-    QTest::newRow("accented letter") << QStringLiteral("\u00e9") << "k_shift";
+                           << "k_shift" << false << bad;
+    QTest::newRow("accented letter") << QStringLiteral("\u00e9") << "k_shift" << false << bad;
+    QTest::newRow("character without a byte") << QStringLiteral("\u4e2d") << "k_shift" << false << bad;
+    QTest::newRow("character without a byte in othrkey") << "" << QStringLiteral("\u4e2d") << true << bad;
+    QTest::newRow("DEL") << ""
+                         << "\x7f" << false << bad;
     QTest::newRow("empty item") << ""
-                                << "";
+                                << "" << false << bad;
     QTest::newRow("two words") << ""
-                               << "a b";
+                               << "a b" << false << bad;
+    QTest::newRow("242 characters") << "" << QString(242, 'a') << false << bad;
+    QTest::newRow("250 characters head a sequence") << "" << QString(250, 'k') << true << bad;
+    QTest::newRow("unknown name") << ""
+                                  << "k_foo" << false << "The game knows no key named k_foo.";
+    QTest::newRow("escape") << ""
+                            << "Escape" << true
+                            << "The game opens its menu on ESCAPE and never runs a binding of it.";
 }
 
 void KeyPageTest::refusedKeyKeepsItsText()
 {
     QFETCH(QString, key);
     QFETCH(QString, othrkey);
+    QFETCH(bool, sequence);
+    QFETCH(QString, message);
+    if (sequence)
+        click("enterin");
     auto* combo = w<QComboBox>("othrkey");
     const int item = combo->findText(othrkey);
     if (item >= 0)
@@ -235,10 +261,12 @@ void KeyPageTest::refusedKeyKeepsItsText()
         QTest::sendKeyEvent(QTest::Click, w<QLineEdit>("key"), Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::mouseClick(w<QCheckBox>("off"), Qt::LeftButton);
     click("Ok");
-    QCOMPARE(boxes_->errors(), QStringList { "This key cannot be bound." });
+    QCOMPARE(boxes_->errors(), QStringList { message });
     QCOMPARE(w<QLineEdit>("key")->text(), key);
+    QCOMPARE(combo->currentText(), othrkey);
     QVERIFY(!w<QCheckBox>("off")->isChecked());
     QCOMPARE(main_->temp.count(), 50);
+    QCOMPARE(w<QLabel>("sequence")->text(), QString());
 }
 
 void KeyPageTest::refusedAppendKeepsKeyAndSequence()

@@ -373,7 +373,7 @@ void MainWindowTest::tabOrderFollowsTheForm_data()
     QTest::addColumn<QStringList>("order");
     const QStringList toolbar { "New", "open", "Save", "Print", "about", "Exit" };
     QTest::newRow("Player Data") << 0 << toolbar + QStringList { "name", "hostname", "TabSet" };
-    QTest::newRow("Uniform Colors") << 1 << toolbar + QStringList { "TabSet", "Shirt0", "Pant0" };
+    QTest::newRow("Uniform Colors") << 1 << toolbar + QStringList { "Shirt0", "Pant0", "TabSet" };
     QTest::newRow("Variable Speeds") << 2
                                      << toolbar
             + QStringList { "variable", "val", "commit", "execcmmands", "TabSet" };

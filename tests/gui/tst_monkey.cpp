@@ -16,7 +16,7 @@
 #include "gui/Cp1252.h"
 #include "gui/FileControls.h"
 #include "gui/PrintJob.h"
-#include "rules/SlotLines.h"
+#include "rules/ExecLines.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -123,6 +123,11 @@ private:
     std::uint64_t state_;
 };
 
+std::string command(std::string_view item, const std::string& argument)
+{
+    return velkard::rules::commandLine(*velkard::rules::findCommand(item), argument);
+}
+
 // Two files of the program's own making in the working directory, one a
 // little short of the largest text a load accepts and one exactly that
 // large, so that an Open takes the document to its limit.
@@ -132,10 +137,10 @@ void writeLargeFiles(const QString& templateFile, const QString& directory)
         velkard::Document doc;
         doc.load(QFile::encodeName(templateFile).toStdString());
         for (int i = 0; size - doc.size() > 200; ++i)
-            doc.append(i % 2 ? velkard::rules::commandLine("SAY", "line " + std::to_string(i))
-                             : velkard::rules::commandLine("MAP", "e" + std::to_string(i % 4 + 1) + "m1"));
-        // The last line takes what is left, its line end included.
-        doc.append(velkard::rules::commandLine("ECHO", std::string(size - doc.size() - 2 - 5, 'x')));
+            doc.append(i % 2 ? command("SAY", "line " + std::to_string(i))
+                             : command("MAP", "e" + std::to_string(i % 4 + 1) + "m1"));
+        // The last line takes what is left, its line end included: 'echo "', the text, '"'.
+        doc.append(command("ECHO", std::string(size - doc.size() - 2 - 7, 'x')));
         if (doc.size() != size)
             qFatal("a large file of %zu bytes came out at %zu", size, doc.size());
         const QString name
@@ -324,9 +329,12 @@ void MonkeyTest::storm()
         templateLines.push_back(templateFile.line(i));
     std::vector<std::string> commands;
     auto* commandList = velkard::test::child<QListWidget>(app_->exec, "commands");
-    for (int i = 0; i < commandList->count(); ++i)
-        commands.push_back(velkard::gui::toCp1252(commandList->item(i)->text()));
-    QCOMPARE(commands.size(), std::size_t(104));
+    QCOMPARE(commandList->count(), int(velkard::rules::kCommandCount));
+    for (int i = 0; i < commandList->count(); ++i) {
+        const velkard::rules::Command& command = velkard::rules::kCommands[std::size_t(i)];
+        QCOMPARE(velkard::gui::toCp1252(commandList->item(i)->text()), command.item);
+        commands.emplace_back(command.name);
+    }
     shapes_ = std::make_unique<velkard::test::LineShapes>(std::move(templateLines), std::move(commands));
 
     exit_ = velkard::test::child<QPushButton>(app_->main, "Exit");
@@ -355,10 +363,16 @@ void MonkeyTest::storm()
         QStringLiteral("Unable to insert a line."), QStringLiteral("Sequence is full."),
         QStringLiteral("This key cannot be bound."), QStringLiteral("Printing in progress.") };
     std::map<QString, int> boxCounts;
+    // A key name the game does not know, ESCAPE, an argument to an impulse.
+    const auto refusedInput = [](const QString& text) {
+        return text.startsWith(QLatin1String("The game knows no key named "))
+            || text == QLatin1String("The game opens its menu on ESCAPE and never runs a binding of it.")
+            || text.endsWith(QLatin1String(" takes no argument."));
+    };
     for (const velkard::test::Box& box : boxes_->boxes) {
         ++boxCounts[box.text];
         if (box.kind == velkard::gui::BoxKind::Error)
-            QVERIFY2(expected.contains(box.text), qPrintable(box.text));
+            QVERIFY2(expected.contains(box.text) || refusedInput(box.text), qPrintable(box.text));
         else
             QVERIFY2(box.text == QLatin1String("Open Unsuccesful")
                     || box.text == QLatin1String("Save Unsuccesful"),

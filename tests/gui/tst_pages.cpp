@@ -27,6 +27,7 @@ private slots:
 
     void keystrokesRewriteTheirSlot_data();
     void keystrokesRewriteTheirSlot();
+    void nicknameStopsWhereTheGameDoes();
     void lineEndsInAFieldNeverSplitTheSlot();
     void colourClickRebuildsSlotFromBothGroups();
     void colourItemsShowMatchingSwatches();
@@ -98,6 +99,16 @@ void PagesTest::keystrokesRewriteTheirSlot()
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(QString::fromStdString(main_->temp.line(slot)), field + ' ');
     QCOMPARE(main_->temp.count(), 50);
+}
+
+// The game keeps 15 characters of a name; the host name has no such limit.
+void PagesTest::nicknameStopsWhereTheGameDoes()
+{
+    const QString typed = QStringLiteral("abcdefghijklmnopqrst");
+    QTest::keyClicks(child<QLineEdit>(main_, "name"), typed);
+    QTest::keyClicks(child<QLineEdit>(main_, "hostname"), typed);
+    QCOMPARE(main_->temp.line(47), "name " + typed.left(15).toStdString());
+    QCOMPARE(main_->temp.line(48), "hostname " + typed.toStdString());
 }
 
 void PagesTest::lineEndsInAFieldNeverSplitTheSlot()
@@ -262,7 +273,7 @@ void PagesTest::refusedWritePutsTheFieldBack_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("before"); // typed while the text has room
-    QTest::addColumn<QString>("held"); // or a line put in the slot instead
+    QTest::addColumn<QString>("held"); // or a line at the slot's index instead
     QTest::addColumn<QString>("typed"); // then, at the cap
     QTest::addColumn<QString>("shown"); // the field afterwards
     QTest::addColumn<QString>("line"); // the slot afterwards
@@ -286,6 +297,12 @@ void PagesTest::refusedWritePutsTheFieldBack_data()
                                                  << "abcd"
                                                  << ""
                                                  << "echo";
+    // Not a name line (it runs a second command), so the slot holds nothing.
+    QTest::newRow("a name line chaining a command") << "name" << 47 << ""
+                                                    << "name Bob; quit"
+                                                    << "x"
+                                                    << ""
+                                                    << "name Bob; quit";
 }
 
 void PagesTest::refusedWritePutsTheFieldBack()
@@ -299,8 +316,14 @@ void PagesTest::refusedWritePutsTheFieldBack()
     QFETCH(QString, line);
     auto* edit = child<QLineEdit>(main_, qPrintable(field));
     QTest::keyClicks(edit, before);
-    if (!held.isEmpty())
-        main_->temp.setLine(slot, held.toStdString());
+    if (!held.isEmpty()) {
+        // As a file holding that line at the slot's index opens.
+        velkard::Document& doc = main_->temp;
+        std::string text;
+        for (int i = 0; i < doc.count(); ++i)
+            text += (i == slot ? held.toStdString() : doc.line(i)) + "\r\n";
+        doc.loadBytes(text);
+    }
     fillToTheCap(main_->temp);
     const std::string text = main_->temp.text();
 

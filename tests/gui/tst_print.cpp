@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -148,6 +150,8 @@ private slots:
     void firstLineSitsAtTheCornerIn10PointWithoutKerning();
     void aJobThatCannotStartSaysSo_data();
     void aJobThatCannotStartSaysSo();
+    void aModuleThatCannotLoadSaysWhy_data();
+    void aModuleThatCannotLoadSaysWhy();
 
 private:
     QTemporaryDir dir_;
@@ -402,6 +406,33 @@ void PrintTest::aJobThatCannotStartSaysSo()
     guarded([&] { printDocument(nullptr, document); });
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(printedLines(pdf), documentLines(document));
+}
+
+void PrintTest::aModuleThatCannotLoadSaysWhy_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    const QString garbage = dir_.filePath(QStringLiteral("velkard-print.so"));
+    QFile file(garbage);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    QTest::newRow("not a library") << garbage << QStringLiteral("invalid ELF header");
+    QTest::newRow("a library without the module's entry") << QLibraryInfo::path(QLibraryInfo::LibrariesPath)
+            + QStringLiteral("/libQt6Core.so.6") << QStringLiteral("undefined symbol: velkard_print_api_1");
+}
+
+void PrintTest::aModuleThatCannotLoadSaysWhy()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QVERIFY(QFile::exists(path));
+    guarded([&] { velkard::gui::loadPrintModule(path); });
+    QCOMPARE(boxes_.size(), 1);
+    const QString text = boxes_.first().second;
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot load the printing module: "))
+            && text.contains(QFileInfo(path).fileName()) && text.contains(reason),
+        qPrintable(text));
 }
 
 QTEST_MAIN(PrintTest)

@@ -152,6 +152,7 @@ void UnsavedTest::unsavedChangesAreAskedFor()
     QCOMPARE(main_->temp.modified(), edited);
 
     std::string asked; // the document as the question shows
+    QWidget* parent = nullptr; // the window the question belongs to
     if (edited) {
         const auto answerWith = answer == u"Enter" ? press(Qt::Key_Return)
             : answer == u"Escape"                  ? press(Qt::Key_Escape)
@@ -159,6 +160,7 @@ void UnsavedTest::unsavedChangesAreAskedFor()
                                                    : click(answer);
         answers_->queue([&, answerWith](QMessageBox& box) {
             asked = main_->temp.text();
+            parent = box.parentWidget();
             answerWith(box);
         });
     }
@@ -187,6 +189,8 @@ void UnsavedTest::unsavedChangesAreAskedFor()
     // Asked once, and only when an edit would be lost.
     QCOMPARE(answers_->questions,
         edited ? QStringList { "Save changes to the configuration before " + before + "?" } : QStringList());
+    if (edited)
+        QCOMPARE(parent, opens ? static_cast<QWidget*>(app_->open) : main_);
     QCOMPARE(boxes_->boxes.size(), answer == u"Save fails" ? 1 : 0);
     if (answer == u"Save fails")
         QCOMPARE(boxes_->boxes[0].text, QStringLiteral("Save Unsuccesful"));
@@ -204,8 +208,10 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         // leaves the open dialog where it was.
         QCOMPARE(main_->temp.text(), asked);
         QVERIFY(main_->temp.modified());
-        QCOMPARE(app_->open.created() && app_->open->isVisible(),
-            opens && (answer == u"Cancel" || answer == u"Escape"));
+        const bool openShown = opens && (answer == u"Cancel" || answer == u"Escape");
+        QCOMPARE(app_->open.created() && app_->open->isVisible(), openShown);
+        // The keys go on where the user was.
+        QTRY_COMPARE(QApplication::activeWindow(), openShown ? static_cast<QWidget*>(app_->open) : main_);
     } else if (opens) {
         QCOMPARE(QByteArray::fromStdString(main_->temp.text()), other);
         QVERIFY(!main_->temp.modified());

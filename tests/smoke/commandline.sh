@@ -28,6 +28,13 @@ if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
   [ ! -s "$work/out" ] || fail "an unknown option wrote to standard output"
   grep -q "Unknown option 'no-such-option'" "$work/err" && grep -q '^Usage: velkard' "$work/err" \
     || fail "an unknown option printed no usage to standard error"
+  # A relative FILE from a directory that has been removed.
+  mkdir "$work/gone"
+  status=0
+  (cd "$work/gone" && rmdir "$work/gone" && env -u DISPLAY -u WAYLAND_DISPLAY "$binary" x.cfg) \
+    >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 1 ] && grep -q '^velkard: cannot open x.cfg: the current directory has been removed$' "$work/err" \
+    || fail "a relative FILE in a removed directory: status $status, $(cat "$work/err")"
   rm -rf "$work"
   work=
 fi

@@ -40,7 +40,8 @@ sleep 0.3
 kill -0 "$pid" 2>/dev/null || fail "Escape at the question ended the program"
 xdotool search --onlyvisible --name "^Velkard$" >/dev/null && fail "the question stayed after Escape"
 
-xdotool mousemove --sync $((X + 300)) $((Y + 146)) click 1 key ctrl+q
+# The main window is active again: the keys go on there.
+xdotool key ctrl+q
 poll visible_window "^Velkard$" || fail "the second Ctrl+Q asked nothing"
 xdotool key Return
 poll visible_window "^Save Configuration File$" || fail "Save showed no save dialog"

@@ -79,13 +79,14 @@ LineShapes::LineShapes(std::vector<std::string> templateLines, std::vector<std::
 
 bool LineShapes::accepts(std::string_view line) const
 {
-    if (templateLines_.contains(line) || isColorLine(line) || isBindingLine(line) || isSequenceLine(line))
+    if (templateLines_.contains(line) || isColorLine(line) || isBindingLine(line) || isSequenceLine(line)
+        || isAliasSequenceLine(line))
         return true;
     for (const std::string& head : valueHeads_)
         if (line.starts_with(head) && isValue(line.substr(head.size())))
             return true;
     for (const std::string& head : commandHeads_)
-        if (line.starts_with(head))
+        if (line.starts_with(head) || line == std::string_view(head).substr(0, head.size() - 1))
             return true;
     return false;
 }
@@ -108,12 +109,53 @@ bool LineShapes::isBindingLine(std::string_view line) const
         if (head.starts_with(kBind) && isKey(head.substr(kBind.size())))
             return true;
     }
-    // A long typed key: the line was cut after its 255th character, word
-    // and all.
-    if (line.size() != kMaxLineLength || !line.starts_with(kBind))
+    return false;
+}
+
+// alias +vk_K "COMMANDS"; alias -vk_K "RELEASES"; BIND KEY +vk_K: every
+// command one of a sequence's words, every release a "-" action.
+bool LineShapes::isAliasSequenceLine(std::string_view line) const
+{
+    constexpr std::string_view kAlias = "alias +";
+    if (!line.starts_with(kAlias))
         return false;
-    const std::string_view key = line.substr(kBind.size(), line.find(' ', kBind.size()) - kBind.size());
-    return isKey(key);
+    line.remove_prefix(kAlias.size());
+    const std::string name(line.substr(0, line.find(' ')));
+    if (name.empty() || !name.starts_with("vk_") || name.size() > 30)
+        return false;
+    // The quoted text after "alias SIGNNAME ", as a list of commands.
+    const auto quoted = [&line](std::string_view head, std::vector<std::string_view>& commands) {
+        if (!line.starts_with(head) || line.size() < head.size() + 1 || line[head.size()] != '"')
+            return false;
+        line.remove_prefix(head.size() + 1);
+        const std::size_t close = line.find('"');
+        if (close == std::string_view::npos || close == 0)
+            return false;
+        std::string_view text = line.substr(0, close);
+        line.remove_prefix(close + 1);
+        while (true) {
+            const std::size_t end = text.find(';');
+            commands.push_back(text.substr(0, end));
+            if (end == std::string_view::npos)
+                return true;
+            text.remove_prefix(end + 1);
+        }
+    };
+    std::vector<std::string_view> press, release;
+    if (!quoted(name + ' ', press) || !quoted("; alias -" + name + ' ', release))
+        return false;
+    constexpr std::string_view kBindPart = "; BIND ";
+    if (!line.starts_with(kBindPart) || !line.ends_with(" +" + name))
+        return false;
+    if (!isKey(line.substr(kBindPart.size(), line.size() - kBindPart.size() - name.size() - 2)))
+        return false;
+    for (std::string_view command : press)
+        if (!isSequenceWord(command) && !isSequenceWord(' ' + std::string(command)))
+            return false;
+    for (std::string_view command : release)
+        if (!command.starts_with('-') || !isSequenceWord(command))
+            return false;
+    return true;
 }
 
 bool LineShapes::isSequenceLine(std::string_view line) const

@@ -13,7 +13,7 @@ class LineShapes
 {
 public:
     // templateLines: the lines of default.fil (0 to 46 are the variable
-    // heads); commands: the items of the Execution Commands list.
+    // heads); commands: the names the Execution Commands list writes.
     LineShapes(std::vector<std::string> templateLines, std::vector<std::string> commands);
 
     // Whether line is a template line, or one that the name, host name,
@@ -24,6 +24,7 @@ private:
     bool isColorLine(std::string_view line) const;
     bool isBindingLine(std::string_view line) const;
     bool isSequenceLine(std::string_view line) const;
+    bool isAliasSequenceLine(std::string_view line) const;
 
     std::set<std::string, std::less<>> templateLines_;
     std::vector<std::string> valueHeads_; // "name ", "hostname ", "<variable> "

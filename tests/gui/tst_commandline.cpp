@@ -155,6 +155,7 @@ void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
     QFETCH(QByteArray, text);
     velkard::test::DataDir data;
     velkard::test::MessageRecorder boxes;
+    velkard::test::Answerer answers; // the file open is replaced unasked
     auto app = velkard::Application::create(data.path());
     QVERIFY(app->openAtStart(path.toStdString()));
     app->showWindows();
@@ -174,6 +175,7 @@ void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray::fromStdString(app->main->temp.text()));
     QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(answers.questions, QStringList());
 }
 
 void CommandLineTest::fileThatCannotBeOpenedLeavesTheTemplate_data()

@@ -3,16 +3,21 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup build bench package fuzz test-sanitize screenshot clean
+.PHONY: run test setup configure build bench package fuzz test-sanitize screenshot clean
 
 setup:
 	@scripts/setup
 
-build: setup
+configure: setup
 	cmake --preset default
+
+build: configure
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# Only what it starts: the program and its printing module, not the tests,
+# benchmarks and fuzz targets that the other commands build.
+run: configure
+	cmake --build --preset default -j $(JOBS) --target velkard
 	build/bin/velkard
 
 test: build

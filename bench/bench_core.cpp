@@ -4,6 +4,7 @@
 //
 // The fixture is a .cfg of 1,000 lines and exactly 32,758 bytes, the most a
 // load accepts.
+#include "check/GameCheck.h"
 #include "document/Document.h"
 #include "rules/KeyBinding.h"
 #include "rules/PrintLayout.h"
@@ -115,35 +116,41 @@ void BM_Load(benchmark::State& state)
 BENCHMARK(BM_Load);
 
 // Read the file's bytes into a string and split them at line ends.
+std::vector<std::string> readAndSplit(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st
+    {
+    };
+    ::fstat(fd, &st);
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n')
+            continue;
+        const std::size_t end = (i > start && bytes[i - 1] == '\r') ? i - 1 : i;
+        lines.emplace_back(bytes, start, end - start);
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.emplace_back(bytes, start);
+    return lines;
+}
+
 void BM_LoadBaseline(benchmark::State& state)
 {
     const std::string path = workspace().cfg.string();
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st
-        {
-        };
-        ::fstat(fd, &st);
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] != '\n')
-                continue;
-            const std::size_t end = (i > start && bytes[i - 1] == '\r') ? i - 1 : i;
-            lines.emplace_back(bytes, start, end - start);
-            start = i + 1;
-        }
-        if (start < bytes.size())
-            lines.emplace_back(bytes, start);
+        auto lines = readAndSplit(path);
         benchmark::DoNotOptimize(lines);
     }
 }
@@ -352,6 +359,49 @@ void BM_ReadEveryLine(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEveryLine);
 
+// ---- the game check -------------------------------------------------------
+
+// A player's file grown to 1 MiB: values, bindings, alias pairs, sequences
+// and comments, each kind of line the check reads, written once beside the
+// load's fixture.
+const std::string& megabyteFile()
+{
+    static const std::string path = [] {
+        static const char* const lines[] = { "// movement", "bind w +forward", "BIND SHIFT \"+speed\"",
+            "alias +vk_j \"+jump;-forward;impulse 1;+attack\"; alias -vk_j \"-jump;-attack\"; BIND j +vk_j",
+            "BIND k \"impulse 1; messagemode; quit;\"", "name \"Big Ann\"", "hostname \"My Server (EU)\"",
+            "cl_bob 0.02", "sv_gravity 800", "color 2 0", "echo \"it's\" // a comment", "FOV 110",
+            "say hi there" };
+        std::string bytes;
+        for (std::size_t i = 0; bytes.size() < (1u << 20); ++i)
+            bytes.append(lines[i % std::size(lines)]).append("\r\n");
+        const fs::path file = workspace().dir / "megabyte.cfg";
+        Workspace::writeFile(file, bytes);
+        return file.string();
+    }();
+    return path;
+}
+
+// velkard --check on that file: read, cut into commands and words, checked.
+void BM_CheckMegabyte(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto findings = velkard::check::checkFile(megabyteFile(), velkard::check::Engine::current);
+        benchmark::DoNotOptimize(findings.data());
+    }
+}
+BENCHMARK(BM_CheckMegabyte)->Unit(benchmark::kMillisecond);
+
+// The plain load of the same file: its bytes read and split at line ends.
+void BM_ReadMegabyte(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto lines = readAndSplit(megabyteFile());
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadMegabyte)->Unit(benchmark::kMillisecond);
+
 // ---- the ratio table ------------------------------------------------------
 
 struct Ratio
@@ -375,6 +425,7 @@ const Ratio kRatios[] = {
     { "  print layout / copy of the Document object", "BM_PrintLayout", "BM_DocumentObjectCopy", 0, false },
     { "  reading every line / document copy", "BM_ReadEveryLine", "BM_DocumentCopy", 0, false },
     { "  print layout / reading every line", "BM_PrintLayout", "BM_ReadEveryLine", 0, false },
+    { "check a 1 MiB file / read and split it", "BM_CheckMegabyte", "BM_ReadMegabyte", 5.0, false },
 };
 
 // Shows the usual console output and keeps each benchmark's time per

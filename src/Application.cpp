@@ -20,13 +20,7 @@ namespace velkard {
 
 Application::Application()
     : session(currentDirectory())
-    , find([this] {
-        // Without a parent: it may be shown while the main window is still
-        // being created.
-        auto dialog = std::make_unique<Tfind>();
-        dialog->setReturnWindow(main);
-        return dialog;
-    })
+    , find([this] { return std::make_unique<Tfind>(main); })
     , save([this] {
         auto dialog = std::make_unique<Tsave>(session, main);
         // Every use of the dialog ends what waited for it: a successful
@@ -58,8 +52,8 @@ Application::~Application()
     open.reset();
     About.reset();
     save.reset();
-    mainOwner_.reset();
     find.reset();
+    mainOwner_.reset();
 }
 
 std::unique_ptr<Application> Application::create(const std::string& dataDir)
@@ -71,9 +65,13 @@ std::unique_ptr<Application> Application::create(const std::string& dataDir)
     std::unique_ptr<Application> app(new Application);
     app->mainOwner_ = std::make_unique<Tmain>(app->session, *app, dataDir);
     app->main = app->mainOwner_.get();
-    if (app->find.created())
-        app->find->setReturnWindow(app->main);
     return app;
+}
+
+void Application::noteMissingFile(const QString& fileName)
+{
+    if (!missingAtStart_)
+        missingAtStart_ = fileName;
 }
 
 bool Application::openAtStart(const std::string& path)
@@ -111,8 +109,10 @@ void Application::showWindows()
     main->show();
     main->raise();
     main->activateWindow();
-    if (find.created() && find->isVisible())
-        find->showDialog();
+    // Made and shown only now, as a child of the shown main window: the
+    // window manager then keeps it in front of the main window.
+    if (missingAtStart_)
+        find->showMissing(*std::exchange(missingAtStart_, std::nullopt));
 }
 
 gui::SaveAnswer Application::askToSave(QWidget* parent, const QString& before)

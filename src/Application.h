@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Tmain;
@@ -78,8 +79,13 @@ struct Application
     // showWindows, and on failure show the Open dialog's message after it.
     bool openAtStart(const std::string& path);
 
-    // Shows the main window; a missing-file notice shown by its creation
-    // stays in front of it.
+    // The main window's creation could not load the data file fileName:
+    // showWindows shows the missing-file notice naming it. Only the first
+    // counts.
+    void noteMissingFile(const QString& fileName);
+
+    // Shows the main window, then in front of it the missing-file notice
+    // if a data file is missing.
     void showWindows();
 
     // Asked before New, Open or the end of the program drops the document.
@@ -98,7 +104,8 @@ private:
 
     std::function<void()> afterSave_; // what waits for the save dialog
 
-    std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs but the missing-file one
+    std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs
+    std::optional<QString> missingAtStart_;
 };
 
 } // namespace velkard

@@ -50,8 +50,19 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"), QStringLiteral("The configuration file to open."), QStringLiteral("[FILE]"));
+    const QCommandLineOption check(QStringLiteral("check"),
+        QStringLiteral("Prints what the game will make of each FILE, one finding a line "
+                       "(FILE:LINE:COLUMN: error|warning|note: TEXT), and opens no window. "
+                       "Exit status 0: no findings, 1: findings, 2: a file could not be read."));
+    parser.addOption(check);
+    const QCommandLineOption engine(QStringLiteral("engine"),
+        QStringLiteral("With --check, the game's rules and names to check by: original (the 1999 release) "
+                       "or current (current engines; the default)."),
+        QStringLiteral("original|current"));
+    parser.addOption(engine);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+        QStringLiteral("The configuration file to open (with --check, the files to check)."),
+        QStringLiteral("[FILE]"));
     for (const char* name : kToolkitOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -82,6 +93,23 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         return line;
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(check)) {
+        if (files.isEmpty())
+            return fail(QStringLiteral("--check needs at least one FILE."));
+        if (parser.isSet(engine)) {
+            const auto named = check::engineNamed(parser.value(engine).toStdString());
+            if (!named)
+                return fail(
+                    QStringLiteral("--engine is original or current, not '%1'.").arg(parser.value(engine)));
+            line.engine = *named;
+        }
+        for (const QString& file : files)
+            line.checkFiles.push_back(file.toLatin1().toStdString());
+        line.check = true;
+        return line;
+    }
+    if (parser.isSet(engine))
+        return fail(QStringLiteral("--engine works only with --check."));
     if (files.size() > 1)
         return fail(QStringLiteral("only one FILE can be opened."));
     if (files.size() == 1) {

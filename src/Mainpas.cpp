@@ -4,7 +4,9 @@
 
 #include "Application.h"
 #include "Session.h"
+#include "check/GameCheck.h"
 #include "dialogs/Aboutpas.h"
+#include "dialogs/Checkpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
@@ -172,12 +174,14 @@ void Tmain::createPopupMenu()
                    QKeySequence::StandardKey command, const char* usual) {
         QAction* action = PopupMenu1->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keysFor(command, usual));
+        if (usual)
+            action->setShortcuts(keysFor(command, usual));
         connect(action, &QAction::triggered, this, handler);
     };
     add("Save1", "Save", &Tmain::Save1Click, QKeySequence::Save, "Ctrl+S");
     add("OPen1", "Open", &Tmain::OPen1Click, QKeySequence::Open, "Ctrl+O");
     add("Load1", "New", &Tmain::Load1Click, QKeySequence::New, "Ctrl+N");
+    add("Check1", "Check for the game", &Tmain::Check1Click, QKeySequence::UnknownKey, nullptr);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     add("Exit1", "Exit", &Tmain::Exit1Click, QKeySequence::Quit, "Ctrl+Q");
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -244,7 +248,7 @@ void Tmain::FormCreate()
             loading = velkard::kDescriptionFile;
             dscrptn.load(dataFile(velkard::kDescriptionFile));
         } catch (...) {
-            app_.find->showMissing(QString::fromLatin1(loading));
+            app_.noteMissingFile(QString::fromLatin1(loading));
         }
         // Which lines of a document are its slots follows from the template.
         temp.setSlotKinds(velkard::rules::slotKinds(complist));
@@ -405,6 +409,16 @@ void Tmain::Save1Click()
 void Tmain::PrintClick()
 {
     guarded([&] { velkard::gui::printDocument(this, temp); });
+}
+
+void Tmain::Check1Click()
+{
+    guarded([&] {
+        if (!check_)
+            check_ = new Tcheck(this);
+        check_->showFindings(velkard::check::checkText(
+            temp.text(), velkard::check::Engine::current, session_.fileName().toStdString()));
+    });
 }
 
 void Tmain::aboutClick()

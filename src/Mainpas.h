@@ -16,6 +16,7 @@
 
 class QButtonGroup;
 class QMenu;
+class Tcheck;
 
 namespace Ui {
 class Tmain;
@@ -69,6 +70,8 @@ public slots:
     void About1Click();
     void ExitClick();
     void Exit1Click();
+    // "Check for the game": the findings for the document, in a window.
+    void Check1Click();
     void TabSetClick();
 
     void nameChange();
@@ -136,5 +139,6 @@ private:
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    Tcheck* check_ = nullptr; // made on first use
     velkard::rules::KeyPageState keyPage_; // the page only renders it
 };

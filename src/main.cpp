@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Mainpas.h"
+#include "check/GameCheck.h"
 #include "document/DataFiles.h"
+#include "gui/DisplayGuard.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 
@@ -25,8 +27,13 @@ int main(int argc, char** argv)
         std::fputs(line.errors.toLocal8Bit().constData(), stderr);
         return *line.exitStatus;
     }
+    if (line.check)
+        return velkard::check::runCheck(line.checkFiles, line.engine, stdout, stderr);
 
+    // Without a display the program says so and ends with status 2.
+    velkard::gui::DisplayGuard display;
     QApplication application(argc, argv);
+    display.opened();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 

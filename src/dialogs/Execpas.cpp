@@ -30,6 +30,10 @@ Texec::Texec(velkard::Session& session, QWidget* parent)
     for (const velkard::rules::Command& command : velkard::rules::kCommands)
         ui->commands->addItem(velkard::gui::fromCp1252(command.item));
     ui->commands->setSelectionMode(QAbstractItemView::SingleSelection);
+    // No item is current until the user picks one. Otherwise the list's
+    // first focus would make ALIAS current, drawn as if chosen, while
+    // Execute finds nothing chosen.
+    ui->commands->setCurrentIndex(QModelIndex());
 
     connect(ui->exeyes, &QPushButton::clicked, this, &Texec::exeyesClick);
     connect(ui->done, &QPushButton::clicked, this, &Texec::doneClick);

@@ -5,6 +5,7 @@
 // kept equal to the length of text() at every step.
 #include "document/Document.h"
 
+#include "document/FileBytes.h"
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
@@ -204,33 +205,22 @@ void Document::loadBytes(std::string_view bytes)
 {
     if (bytes.size() > kMaxTextSize)
         throw Error("Text greater than 32K");
-    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
+    bytes = textBeforeNul(bytes);
 
     std::vector<std::string> lines;
     std::size_t lineEnds = 0;
     std::size_t textSize = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    const char* start = p;
-    while (p != end) {
-        const char c = *p;
-        if (c != '\r' && c != '\n') {
-            ++p;
-            continue;
-        }
-        lines.emplace_back(start, p);
-        textSize += static_cast<std::size_t>(p - start) + kLineEndSize;
+    std::size_t start = 0;
+    forEachLineEnd(bytes, [&](std::size_t at, std::size_t length) {
+        lines.emplace_back(bytes.substr(start, at - start));
+        textSize += at - start + kLineEndSize;
         ++lineEnds;
-        ++p;
-        if (c == '\r' && p != end && *p == '\n')
-            ++p;
-        start = p;
-    }
-    const bool finalLineEnd = start == end && lineEnds > 0;
-    if (start != end) {
-        lines.emplace_back(start, end);
-        textSize += static_cast<std::size_t>(end - start);
+        start = at + length;
+    });
+    const bool finalLineEnd = start == bytes.size() && lineEnds > 0;
+    if (start != bytes.size()) {
+        lines.emplace_back(bytes.substr(start));
+        textSize += bytes.size() - start;
     }
     // Lone CR or LF line ends grow into CR LF; the text must still fit.
     if (textSize > kMaxTextSize)

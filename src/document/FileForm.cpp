@@ -4,6 +4,7 @@
 #include "document/Document.h"
 
 #include "document/Directory.h"
+#include "document/FileBytes.h"
 #include "document/FileForm.h"
 
 #include <cerrno>
@@ -384,36 +385,9 @@ void failInPlaceStep(InPlaceStep step)
 
 void Document::load(const std::string& fileName)
 {
-    const auto cannotOpen = [&] { return Error("Cannot open file " + fileName); };
-
-    // O_NONBLOCK keeps the open of a FIFO with no writer from waiting; the
-    // fstat then turns away everything that is not a regular file.
-    FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        throw cannotOpen();
-    struct stat st
-    {
-    };
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw cannotOpen();
-
-    // Read one byte past the limit at most: that is enough to know the file
-    // is too large, even if it grows while it is read.
-    std::string bytes(kMaxTextSize + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Error("Error reading file " + fileName);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    loadBytes(bytes);
+    // One byte past the limit at most: that is enough to know the file is
+    // too large, even if it grows while it is read.
+    loadBytes(readFileBytes(fileName, kMaxTextSize + 1));
 }
 
 void forceNamedTemporary(bool force)

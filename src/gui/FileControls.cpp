@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -145,6 +146,26 @@ QStringList nameFilters(const QString& mask)
 
 constexpr int kOpenRole = Qt::UserRole + 2;
 
+// Adds a volume to the drive list. A name longer than the closed list's
+// label is cut in the middle, as file dialogs do, so that both its ends
+// show; its tooltip then holds the whole name.
+void addVolume(QComboBox* drives, const QIcon& icon, const QString& root)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(drives);
+    option.iconSize = drives->iconSize();
+    option.currentIcon = icon;
+    const QRect field
+        = drives->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, drives);
+    // The style draws the text after the icon and a 4-pixel gap, inset by
+    // one pixel on each side.
+    const int width = field.width() - (icon.isNull() ? 0 : option.iconSize.width() + 4) - 2;
+    const QString shown = drives->fontMetrics().elidedText(root, Qt::ElideMiddle, width);
+    drives->addItem(icon, shown, root);
+    if (shown != root)
+        drives->setItemData(drives->count() - 1, root, Qt::ToolTipRole);
+}
+
 // path, or where it has gone (a volume unmounted, a directory removed) the
 // nearest directory above it that is still there.
 std::string nearestDirectory(std::string path)
@@ -232,8 +253,11 @@ void FileControls::firstShown()
     shown_ = true;
     drives_->removeEventFilter(this);
     QStyle* style = QApplication::style();
+    // The closed list's tooltip is the whole name of the volume it shows.
+    connect(drives_, &QComboBox::currentIndexChanged, this,
+        [this](int index) { drives_->setToolTip(drives_->itemData(index, Qt::ToolTipRole).toString()); });
     for (const QString& root : userVolumes()) {
-        drives_->addItem(style->standardIcon(QStyle::SP_DriveHDIcon), root, root);
+        addVolume(drives_, style->standardIcon(QStyle::SP_DriveHDIcon), root);
         driveDirectories_.insert(root, bytesOf(root));
     }
     // Each volume remembers the last directory visited on it, those visited

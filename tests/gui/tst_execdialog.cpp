@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
 
     void listsTheCommandsInOrder();
+    void listShowsNoCurrentItemAndScrollsToTheWidest();
     void labelFitsTheWindow();
     void appendsTheCommandLine_data();
     void appendsTheCommandLine();
@@ -104,6 +106,31 @@ void ExecDialogTest::listsTheCommandsInOrder()
         QCOMPARE(list->item(row)->text(),
             velkard::gui::fromCp1252(velkard::rules::kCommands[std::size_t(row)].item));
     QVERIFY(!list->isSortingEnabled());
+}
+
+void ExecDialogTest::listShowsNoCurrentItemAndScrollsToTheWidest()
+{
+    // A dialog of its own, looked at as it is first shown, before any event
+    // is handled: the widest item, VID_DESCRIBECURRENTMODE, can be scrolled
+    // to at once.
+    app_->exec.reset();
+    app_->exec->showDialog();
+    QListWidget* list = commands();
+    const QScrollBar* bar = list->horizontalScrollBar();
+    QVERIFY(bar->isVisibleTo(list));
+    QVERIFY(list->sizeHintForColumn(0) > list->viewport()->width());
+    QCOMPARE(bar->maximum(), list->sizeHintForColumn(0) - list->viewport()->width());
+
+    // Taking the focus as a Tab press gives it makes no item current.
+    QVERIFY(QTest::qWaitForWindowActive(app_->exec));
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->currentItem(), nullptr);
+    QVERIFY(list->selectedItems().isEmpty());
+    // The keyboard still reaches the items: Down picks the first.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->selectedItems().value(0), list->item(0));
 }
 
 void ExecDialogTest::labelFitsTheWindow()

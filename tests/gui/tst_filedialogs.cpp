@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +137,7 @@ private slots:
     void changingDirectoryResetsFnam();
     void directoryListShowsThePathAndSubdirectories();
     void eachDriveKeepsItsDirectory();
+    void longVolumeNameIsCutInTheMiddle();
     void removedDirectoryIsRefusedWithAMessage_data();
     void removedDirectoryIsRefusedWithAMessage();
     void fileSavedWhileHiddenShowsAfterRefill();
@@ -855,6 +859,38 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     drives->setCurrentIndex(0);
     emit drives->activated(0);
     QCOMPARE(label->text(), dirPath(QStringLiteral("sub")));
+}
+
+void FileDialogsTest::longVolumeNameIsCutInTheMiddle()
+{
+    // The home directory is one of the volumes; the drive list is filled
+    // when the dialog is first shown.
+    const QString home = dirPath(QStringLiteral("a-long-directory-name/of-the-home"));
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    qputenv("HOME", QFile::encodeName(home));
+    app_->open->showDialog();
+    auto* drives = control<QComboBox>(app_->open, "DriveComboBox1");
+
+    const int index = drives->findData(home);
+    QVERIFY(index > 0);
+    const QString shown = drives->itemText(index);
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.startsWith(home.left(4)) && shown.endsWith(QStringLiteral("home")), qPrintable(shown));
+    QStyleOptionComboBox option;
+    option.initFrom(drives);
+    const QRect field
+        = drives->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, drives);
+    QVERIFY(drives->fontMetrics().horizontalAdvance(shown) + drives->iconSize().width() + 4 <= field.width());
+    QCOMPARE(drives->itemData(index, Qt::ToolTipRole).toString(), home);
+    drives->setCurrentIndex(index);
+    QCOMPARE(drives->toolTip(), home);
+
+    // A name that fits is shown whole, with no tooltip.
+    QCOMPARE(drives->itemText(0), QStringLiteral("/"));
+    drives->setCurrentIndex(0);
+    QCOMPARE(drives->toolTip(), QString());
 }
 
 void FileDialogsTest::removedDirectoryIsRefusedWithAMessage_data()

@@ -182,6 +182,9 @@ void MainWindowTest::missingDataFileShowsNotice()
         child<QLabel>(app_->find, "Label1")->text(), QStringLiteral("Missing Critical file: ") + missing);
     QCOMPARE(app_->find->pos(), QPoint(254, 231));
     QVERIFY(main_->isVisible());
+    // It belongs to the main window, which keeps it in front.
+    QVERIFY(main_->windowHandle());
+    QCOMPARE(app_->find->windowHandle()->transientParent(), main_->windowHandle());
     QCOMPARE(main_->temp.count(), documentLines);
     QCOMPARE(main_->complist.count(), documentLines);
     QCOMPARE(main_->dscrptn.count(), descriptionLines);
@@ -415,7 +418,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QStringList entries;
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "-", "Exit", "-", "About..." }));
+    QCOMPARE(entries, QStringList({ "Save", "Open", "New", "Check for the game", "-", "Exit", "-", "About..." }));
 
     auto* name = child<QLineEdit>(main_, "name");
     QTest::mouseClick(name, Qt::RightButton);
@@ -557,8 +560,9 @@ void MainWindowTest::keysAreShownInMenuAndHints()
     QStringList menu;
     for (QAction* action : main_->popupMenu()->actions())
         if (!action->isSeparator())
-            menu << action->text() + u' ' + action->shortcut().toString();
-    QCOMPARE(menu, QStringList({ "Save Ctrl+S", "Open Ctrl+O", "New Ctrl+N", "Exit Ctrl+Q", "About... F1" }));
+            menu << (action->text() + u' ' + action->shortcut().toString()).trimmed();
+    QCOMPARE(menu,
+        QStringList({ "Save Ctrl+S", "Open Ctrl+O", "New Ctrl+N", "Check for the game", "Exit Ctrl+Q", "About... F1" }));
     QStringList hints;
     for (const char* button : { "New", "open", "Save", "Print", "about", "Exit" })
         hints << child<QPushButton>(main_, button)->toolTip();

@@ -1,5 +1,6 @@
 # The real program's command line: --help, --version and an unknown option
-# work without a display and open no window; a file named on the command
+# work without a display and open no window; without one, a start says it
+# needs one and ends with status 2; a file named on the command
 # line is opened at start and named in the caption.
 #   bash commandline.sh <velkard-binary> <build-dir> <source-dir>
 set -euo pipefail
@@ -28,6 +29,21 @@ if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
   [ ! -s "$work/out" ] || fail "an unknown option wrote to standard output"
   grep -q "Unknown option 'no-such-option'" "$work/err" && grep -q '^Usage: velkard' "$work/err" \
     || fail "an unknown option printed no usage to standard error"
+
+  # Started to open a window where there is no display, or where the one
+  # named cannot be reached: a plain message and status 2, not the
+  # toolkit's abort.
+  dead=:$((600 + RANDOM % 300))
+  while [ -e "/tmp/.X11-unix/X${dead#:}" ]; do dead=:$((${dead#:} + 1)); done
+  for display in "" "$dead"; do
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$binary" >"$work/out" 2>"$work/err" \
+      || status=$?
+    [ "$status" = 2 ] || fail "with DISPLAY='$display' it ended with status $status, not 2: $(cat "$work/err")"
+    grep -q '^Velkard needs a graphical session; --help, --version and --check work without one\.$' \
+      "$work/err" || fail "with DISPLAY='$display' it did not say a display is needed: $(cat "$work/err")"
+    ! grep -q 'platform plugin' "$work/err" || fail "the toolkit's abort message was printed"
+  done
   # A relative FILE from a directory that has been removed.
   mkdir "$work/gone"
   status=0

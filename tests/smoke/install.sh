@@ -20,4 +20,7 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -e "$icon" ] || { echo "install: no ${size}x${size} icon" >&2; exit 1; }
 done
 
+# Lintian's overrides belong to the Debian package, not to an install.
+[ ! -e "$prefix/share/lintian" ] || { echo "install: share/lintian was installed" >&2; exit 1; }
+
 bash "$source/packaging/check-start" "$prefix/bin/velkard"

@@ -1,0 +1,572 @@
+#include "check/GameCheck.h"
+
+#include "document/Document.h"
+#include "document/FileBytes.h"
+#include "rules/ConsoleWords.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unordered_set>
+
+namespace velkard::check {
+
+namespace {
+
+using rules::isConsoleBlank;
+
+// What one command holds: the longest the game's buffer keeps.
+constexpr std::size_t kMaxCommand = 1023;
+// The longest name the game keeps.
+constexpr std::size_t kMaxName = 15;
+// Texts run from a key or an alias are read again; deeper than this the
+// check stops following them (an alias may name itself).
+constexpr int kMaxDepth = 3;
+
+std::size_t commandBufferSize(Engine engine)
+{
+    return engine == Engine::original ? 8192 : 256 * 1024;
+}
+
+struct Word
+{
+    std::string_view text; // as the game reads it, without quotes
+    std::size_t begin; // offset of its first byte, a quote included
+    std::size_t contentBegin; // offset of its text
+    bool quoted;
+};
+
+// One command cut into words, as the console's tokenizer cuts it.
+struct Words
+{
+    std::vector<Word> words;
+    std::size_t restBegin = 0; // where the text after the first word starts
+    bool commentOpen = false; // a comment runs to the end of the command
+};
+
+std::string quoted(std::string_view text)
+{
+    return '"' + std::string(text) + '"';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isConsoleBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isConsoleBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view firstWord(std::string_view text)
+{
+    text = trimmed(text);
+    return text.substr(
+        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isConsoleBlank) - text.begin()));
+}
+
+class Checker
+{
+public:
+    Checker(std::string_view text, Engine engine)
+        : text_(text)
+        , engine_(engine)
+        , names_(gameNames(engine))
+        , other_(gameNames(engine == Engine::original ? Engine::current : Engine::original))
+    { }
+
+    std::vector<Finding> run(std::string_view fileName)
+    {
+        indexLines();
+        const std::size_t buffer = commandBufferSize(engine_);
+        if (text_.size() >= buffer)
+            add(0, Severity::error,
+                "the file holds " + std::to_string(text_.size()) + " bytes, and the game's command buffer "
+                    + std::to_string(buffer - 1)
+                    + " at most: it prints \"Cbuf_AddText: overflow\" and runs none of the file");
+        const std::size_t slash = fileName.rfind('/');
+        if (fileName.substr(slash == std::string_view::npos ? 0 : slash + 1) == "config.cfg")
+            add(0, Severity::note,
+                "the game rewrites config.cfg when it quits, from its own bindings and saved variables: keep "
+                "your own "
+                "lines in autoexec.cfg");
+        script(0, text_.size(), 0);
+        reportUnknown();
+        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        return std::move(findings_);
+    }
+
+private:
+    // Where each line of the document starts; the first lone CR, which
+    // ends a line for the document but not for the game.
+    void indexLines()
+    {
+        lineStarts_.push_back(0);
+        std::size_t loneCRs = 0;
+        std::size_t firstLoneCR = 0;
+        forEachLineEnd(text_, [&](std::size_t at, std::size_t length) {
+            if (length == 1 && text_[at] == '\r' && loneCRs++ == 0)
+                firstLoneCR = at;
+            lineStarts_.push_back(at + length);
+        });
+        if (loneCRs > 0)
+            add(firstLoneCR, Severity::warning,
+                "a carriage return without a line feed does not end a line for the game: it reads the next "
+                "line as "
+                "part of this command"
+                    + (loneCRs > 1 ? " (" + std::to_string(loneCRs) + " such line ends in the file)"
+                                   : std::string()));
+    }
+
+    void add(std::size_t offset, Severity severity, std::string text)
+    {
+        const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+        const std::size_t start = *(next - 1);
+        findings_.push_back({ static_cast<int>(next - lineStarts_.begin()),
+            static_cast<int>(offset - start + 1), severity, std::move(text) });
+    }
+
+    // The command buffer: a command ends at a line feed, or at a ";"
+    // outside double quotes.
+    void script(std::size_t begin, std::size_t end, int depth)
+    {
+        std::size_t start = begin;
+        bool inQuotes = false;
+        for (std::size_t i = begin; i < end; ++i) {
+            const char c = text_[i];
+            if (c == '"')
+                inQuotes = !inQuotes;
+            else if ((c == ';' && !inQuotes) || c == '\n') {
+                command(start, i, c, depth);
+                start = i + 1;
+                inQuotes = false;
+            }
+        }
+        if (start < end)
+            command(start, end, '\0', depth);
+    }
+
+    bool endsWord(char c) const
+    {
+        return isConsoleBlank(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == '\''
+            || (c == ':' && engine_ == Engine::original);
+    }
+
+    void tokenize(std::size_t begin, std::size_t end, Words& out)
+    {
+        out.words.clear();
+        out.restBegin = 0;
+        out.commentOpen = false;
+        std::size_t i = begin;
+        for (;;) {
+            while (i < end && isConsoleBlank(text_[i]))
+                ++i;
+            if (i >= end)
+                break;
+            if (out.words.size() == 1)
+                out.restBegin = i;
+            const char c = text_[i];
+            const bool comment = c == '/' && i + 1 < end;
+            if (comment && text_[i + 1] == '/') {
+                out.commentOpen = true;
+                break;
+            }
+            if (comment && text_[i + 1] == '*') {
+                const std::size_t close = text_.substr(0, end).find("*/", i + 2);
+                if (engine_ == Engine::original) {
+                    add(i, Severity::note,
+                        "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
+                        "comment: quote a value that starts so");
+                } else {
+                    add(i, Severity::warning,
+                        "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
+                    if (close == std::string_view::npos) {
+                        out.commentOpen = true;
+                        break;
+                    }
+                    i = close + 2;
+                    continue;
+                }
+            }
+            if (c == '"') {
+                const std::size_t close = std::min(text_.substr(0, end).find('"', i + 1), end);
+                out.words.push_back({ text_.substr(i + 1, close - i - 1), i, i + 1, true });
+                i = std::min(close + 1, end);
+            } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
+                out.words.push_back({ text_.substr(i, 1), i, i, false });
+                ++i;
+            } else {
+                std::size_t j = i + 1;
+                while (j < end && !endsWord(text_[j]))
+                    ++j;
+                out.words.push_back({ text_.substr(i, j - i), i, i, false });
+                i = j;
+            }
+        }
+    }
+
+    void command(std::size_t begin, std::size_t end, char ender, int depth)
+    {
+        if (depth == 0 && end - begin > kMaxCommand) {
+            if (engine_ == Engine::original)
+                add(begin + kMaxCommand, Severity::error,
+                    "this command is longer than 1023 characters: the 1999 release overruns its buffer");
+            else {
+                add(begin + kMaxCommand, Severity::warning,
+                    "this command is longer than 1023 characters: the game drops the rest, from here");
+                end = begin + kMaxCommand;
+                ender = '\0';
+            }
+        }
+        Words& words = words_[static_cast<std::size_t>(depth)];
+        tokenize(begin, end, words);
+        if (ender == ';' && words.commentOpen)
+            add(end, Severity::warning,
+                "a comment does not hide this \";\": the game ends the command here and runs what follows");
+        if (words.words.empty())
+            return;
+
+        const std::string_view name = words.words.front().text;
+        if (names_.isCommand(name))
+            knownCommand(lowerCase(name), words, end, ender, depth);
+        else if (names_.isVariable(name))
+            oneWord(name, words, end);
+        else if (!aliases_.count(lowerCase(name)))
+            unknown_.push_back({ words.words.front().begin, std::string(name) });
+    }
+
+    void knownCommand(const std::string& name, const Words& words, std::size_t end, char ender, int depth)
+    {
+        const std::vector<Word>& w = words.words;
+        if (name == "bind") {
+            if (w.size() != 2 && w.size() != 3) {
+                add(w.front().begin, Severity::error,
+                    "bind takes a key and one command text: with " + std::to_string(w.size() - 1)
+                        + (w.size() == 2 ? " argument" : " arguments")
+                        + " it prints its usage and binds nothing (quote a text of several words)");
+                return;
+            }
+            if (!key(w[1]))
+                return;
+            if (w.size() == 3)
+                boundText(w[1], w[2], depth);
+        } else if (name == "unbind") {
+            if (w.size() == 2)
+                key(w[1]);
+        } else if (name == "alias") {
+            if (w.size() < 2)
+                return;
+            aliases_.insert(lowerCase(w[1].text));
+            if (w.size() < 3)
+                return;
+            if (!w[2].quoted && ender == ';')
+                add(w[2].begin, Severity::warning,
+                    "the alias text is not quoted: " + quoted(w[1].text)
+                        + " holds only what comes before the \";\", and what follows it runs at once; write "
+                          "alias "
+                        + std::string(w[1].text) + " \"...\"");
+            if (w.size() == 3 && depth < kMaxDepth)
+                script(w[2].contentBegin, w[2].contentBegin + w[2].text.size(), depth + 1);
+        } else if (name == "name") {
+            nickname(words, end);
+        } else if (name == "exec") {
+            if (w.size() > 2)
+                add(w[2].begin, Severity::error,
+                    "exec takes one file name: with " + std::to_string(w.size() - 1)
+                        + " arguments it prints its usage and runs nothing; quote the name");
+        } else if (name == "map" || name == "connect" || name == "changelevel") {
+            oneWord(w.front().text, words, end);
+        }
+    }
+
+    // A variable, or a command that reads only its first argument.
+    void oneWord(std::string_view name, const Words& words, std::size_t end)
+    {
+        const std::vector<Word>& w = words.words;
+        if (w.size() <= 2)
+            return;
+        const std::string_view rest = trimmed(text_.substr(words.restBegin, end - words.restBegin));
+        std::string text = std::string(name) + " takes one word: the game keeps " + quoted(w[1].text);
+        if (rest.find('"') == std::string_view::npos)
+            text += "; quote the value: " + std::string(name) + ' ' + quoted(rest);
+        add(w[2].begin, Severity::warning, std::move(text));
+    }
+
+    void nickname(const Words& words, std::size_t end)
+    {
+        const std::vector<Word>& w = words.words;
+        if (w.size() < 2)
+            return;
+        std::string_view value = w[1].text;
+        std::size_t start = w[1].contentBegin;
+        if (w.size() > 2) {
+            // More than one word: the name is the rest of the command as it
+            // stands, its carriage return included.
+            value = text_.substr(words.restBegin, end - words.restBegin);
+            start = words.restBegin;
+            if (value.ends_with('\r'))
+                add(w[2].begin, Severity::warning,
+                    "the game takes the rest of the line as the name, its carriage return too: quote it "
+                    "(name "
+                        + quoted(trimmed(value)) + ")");
+        }
+        if (trimmed(value).size() > kMaxName)
+            add(start + kMaxName, Severity::warning,
+                "the game keeps 15 characters of a name: " + quoted(value.substr(0, kMaxName)));
+    }
+
+    // Whether the game finds the key; a finding when it does not, or when
+    // the binding will never run.
+    bool key(const Word& word)
+    {
+        const std::string_view name = word.text;
+        if (name.size() == 1) {
+            if (name[0] >= 'A' && name[0] <= 'Z')
+                add(word.begin, Severity::warning,
+                    quoted(name)
+                        + " names a key the keyboard never sends: it sends letters in lower case; write "
+                        + quoted(lowerCase(name)));
+            return true;
+        }
+        if (names_.isKey(name)) {
+            if (lowerCase(name) == "escape")
+                add(word.begin, Severity::warning,
+                    "a binding of ESCAPE is stored but never runs: the game opens its menu on that key "
+                    "first");
+            return true;
+        }
+        std::string text = quoted(name) + " isn't a valid key: the game binds nothing";
+        if (engine_ == Engine::original && other_.isKey(name))
+            text += " (only current engines know this key)";
+        add(word.begin, Severity::error, std::move(text));
+        return false;
+    }
+
+    // What a key runs: the text on press and, for a text starting with "+",
+    // "-" with the rest of it on release, the key number after both.
+    void boundText(const Word& key, const Word& bound, int depth)
+    {
+        const std::string_view text = bound.text;
+        const std::size_t start = bound.contentBegin;
+        if (depth < kMaxDepth)
+            script(start, start + text.size(), depth + 1);
+
+        struct Part
+        {
+            std::string_view text;
+            std::size_t offset;
+        };
+        std::vector<Part> parts;
+        for (std::size_t from = 0;;) {
+            const std::size_t semicolon = std::min(text.find(';', from), text.size());
+            parts.push_back({ text.substr(from, semicolon - from), from });
+            if (semicolon == text.size())
+                break;
+            from = semicolon + 1;
+        }
+        const auto held = [](const Part& part) { return firstWord(part.text).starts_with('+'); };
+        const std::size_t commands = static_cast<std::size_t>(std::count_if(
+            parts.begin(), parts.end(), [](const Part& p) { return !trimmed(p.text).empty(); }));
+        const std::string number = key.text.size() == 1
+            ? std::to_string(static_cast<unsigned char>(key.text[0]))
+            : std::string("its key number");
+
+        bool staysOn = false;
+        if (text.starts_with('+')) {
+            if (commands > 1) {
+                staysOn = true;
+                add(bound.begin, Severity::warning,
+                    "this key will not let go on release: the game runs \"-\" with the whole rest of the "
+                    "text ("
+                        + quoted("-" + std::string(text.substr(1)) + ' ' + number) + "), so only "
+                        + quoted(firstWord(parts.front().text)) + " lets go");
+            }
+            if (parts.size() > 1 && trimmed(parts.back().text).empty())
+                add(start + parts.back().offset - 1, Severity::warning,
+                    "the key number the game adds after this text becomes a command of its own (Unknown "
+                    "command "
+                        + quoted(number) + " at each press and release): drop the last \";\"");
+        } else {
+            for (const Part& part : parts)
+                if (held(part)) {
+                    staysOn = true;
+                    const std::string_view action = firstWord(part.text);
+                    add(start + part.offset + static_cast<std::size_t>(action.data() - part.text.data()),
+                        Severity::warning,
+                        quoted(action)
+                            + " is never let go: a text that does not start with \"+\" runs on press only");
+                }
+        }
+        if (staysOn)
+            add(bound.begin, Severity::note,
+                "hold several actions on one key with an alias pair: " + aliasPair(key.text, parts));
+    }
+
+    // alias +vk_j "+jump;+attack"; alias -vk_j "-jump;-attack"; BIND j +vk_j
+    template <typename Parts> static std::string aliasPair(std::string_view key, const Parts& parts)
+    {
+        std::string base = "vk_";
+        const std::string lower = lowerCase(key);
+        if (std::all_of(lower.begin(), lower.end(),
+                [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }))
+            base += lower.substr(0, 27);
+        else
+            base += std::to_string(static_cast<unsigned char>(key[0]));
+        std::string press;
+        std::string release;
+        for (const auto& part : parts) {
+            const std::string_view command = trimmed(part.text);
+            if (command.empty())
+                continue;
+            press += (press.empty() ? "" : ";") + std::string(command);
+            const std::string_view action = firstWord(command);
+            if (action.starts_with('+'))
+                release += (release.empty() ? "-" : ";-") + std::string(action.substr(1));
+        }
+        return "alias +" + base + ' ' + quoted(press) + "; alias -" + base + ' ' + quoted(release) + "; BIND "
+            + std::string(key) + " +" + base;
+    }
+
+    // Names neither the game nor this file's aliases know, told once the
+    // whole file is read: an alias may be defined after its first use.
+    void reportUnknown()
+    {
+        for (const auto& [offset, name] : unknown_) {
+            if (aliases_.count(lowerCase(name)))
+                continue;
+            if (const auto variable = names_.variableInOtherCase(name)) {
+                add(offset, Severity::error,
+                    "unknown command " + quoted(name)
+                        + ": the game matches a variable's name only as spelt; did you mean "
+                        + quoted(*variable) + "?");
+                continue;
+            }
+            std::string text = "unknown command " + quoted(name);
+            if (other_.isCommand(name) || other_.isVariable(name))
+                text += engine_ == Engine::original ? ": only current engines know it"
+                                                    : ": only the 1999 release knows it";
+            else
+                text += ": the game has no command or variable of that name, and this file no alias";
+            add(offset, Severity::warning, std::move(text));
+        }
+    }
+
+    std::string_view text_;
+    Engine engine_;
+    const GameNames& names_;
+    const GameNames& other_;
+    std::vector<std::size_t> lineStarts_;
+    std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
+    std::vector<Finding> findings_;
+    std::unordered_set<std::string> aliases_; // lower case
+    std::vector<std::pair<std::size_t, std::string>> unknown_;
+};
+
+// Windows-1252's bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.
+constexpr char16_t kHigh[32] = { 0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+    0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178 };
+
+std::string utf8(std::string_view cp1252)
+{
+    std::string out;
+    out.reserve(cp1252.size());
+    for (const char c : cp1252) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char32_t code = byte < 0x80 ? byte : byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Why a file named on the command line cannot be checked.
+std::string whyUnreadable(const std::string& fileName, const Error& error)
+{
+    struct stat st
+    {
+    };
+    if (::stat(fileName.c_str(), &st) != 0)
+        return fileName + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return fileName + ": Is a directory";
+    if (!S_ISREG(st.st_mode))
+        return fileName + ": not a regular file";
+    return error.what();
+}
+
+} // namespace
+
+std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::string_view fileName)
+{
+    return Checker(textBeforeNul(bytes), engine).run(fileName);
+}
+
+std::vector<Finding> checkFile(const std::string& fileName, Engine engine)
+{
+    return checkText(readFileBytes(fileName, static_cast<std::size_t>(-1)), engine, fileName);
+}
+
+std::string_view severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::error:
+        return "error";
+    case Severity::warning:
+        return "warning";
+    case Severity::note:
+        break;
+    }
+    return "note";
+}
+
+std::string formatFinding(std::string_view fileName, const Finding& finding)
+{
+    std::string line(fileName);
+    line += ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) + ": ";
+    line += severityName(finding.severity);
+    line += ": " + utf8(finding.text);
+    return line;
+}
+
+std::optional<Engine> engineNamed(std::string_view name)
+{
+    if (name == "original")
+        return Engine::original;
+    if (name == "current")
+        return Engine::current;
+    return std::nullopt;
+}
+
+int runCheck(const std::vector<std::string>& files, Engine engine, std::FILE* out, std::FILE* err)
+{
+    int status = 0;
+    for (const std::string& file : files) {
+        try {
+            for (const Finding& finding : checkFile(file, engine)) {
+                const std::string line = formatFinding(file, finding) + '\n';
+                std::fputs(line.c_str(), out);
+                status = std::max(status, 1);
+            }
+        } catch (const Error& error) {
+            std::fputs(("velkard: " + whyUnreadable(file, error) + '\n').c_str(), err);
+            status = 2;
+        }
+    }
+    std::fflush(out);
+    return status;
+}
+
+} // namespace velkard::check

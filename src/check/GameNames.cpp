@@ -1,0 +1,87 @@
+#include "check/GameNames.h"
+
+#include <algorithm>
+
+namespace velkard::check {
+
+// Generated at build time from data/game-names-*.txt.
+extern const char kOriginalNames[];
+extern const char kCurrentNames[];
+
+namespace {
+
+// The name in lower case, in buf; empty for a name longer than any the
+// game has.
+std::string_view lowerInto(std::string_view name, char (&buf)[64])
+{
+    if (name.size() > sizeof buf)
+        return {};
+    for (std::size_t i = 0; i < name.size(); ++i)
+        buf[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    return std::string_view(buf, name.size());
+}
+
+} // namespace
+
+std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+GameNames::GameNames(std::string_view list)
+{
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find('\n'), list.size());
+        std::string_view line = list.substr(0, end);
+        list.remove_prefix(std::min(end + 1, list.size()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::size_t blank = line.find(' ');
+        if (line.empty() || line.front() == '#' || blank == std::string_view::npos)
+            continue;
+        const std::string_view kind = line.substr(0, blank);
+        const std::string_view name = line.substr(blank + 1);
+        if (kind == "command") {
+            commands_.insert(lowerCase(name));
+        } else if (kind == "variable") {
+            variables_.emplace(name);
+            variablesByLowerCase_.emplace(lowerCase(name), std::string(name));
+        } else if (kind == "key") {
+            keys_.insert(lowerCase(name));
+        }
+    }
+}
+
+bool GameNames::isCommand(std::string_view name) const
+{
+    char buf[64];
+    return commands_.find(lowerInto(name, buf)) != commands_.end();
+}
+
+bool GameNames::isKey(std::string_view name) const
+{
+    char buf[64];
+    return keys_.find(lowerInto(name, buf)) != keys_.end();
+}
+
+std::optional<std::string> GameNames::variableInOtherCase(std::string_view name) const
+{
+    char buf[64];
+    const auto found = variablesByLowerCase_.find(lowerInto(name, buf));
+    if (found == variablesByLowerCase_.end() || found->second == name)
+        return std::nullopt;
+    return found->second;
+}
+
+const GameNames& gameNames(Engine engine)
+{
+    static const GameNames original(kOriginalNames);
+    static const GameNames current(kCurrentNames);
+    return engine == Engine::original ? original : current;
+}
+
+} // namespace velkard::check

@@ -1,0 +1,55 @@
+#include "document/FileBytes.h"
+
+#include "document/Document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velkard {
+
+std::string readFileBytes(const std::string& fileName, std::size_t limit)
+{
+    const auto cannotOpen = [&] { return Error("Cannot open file " + fileName); };
+
+    // O_NONBLOCK keeps the open of a FIFO with no writer from waiting; the
+    // fstat then turns away everything that is not a regular file.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw cannotOpen();
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw cannotOpen();
+    }
+
+    // Sized from the file, and grown should it grow while it is read.
+    std::string bytes(std::min(limit, static_cast<std::size_t>(st.st_size) + 1), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got >= limit)
+                break;
+            bytes.resize(std::min(limit, std::max<std::size_t>(got * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            throw Error("Error reading file " + fileName);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+} // namespace velkard

@@ -25,8 +25,8 @@
 #include "ui_MainpasUniformColors.h"
 #include "ui_MainpasVariableSpeeds.h"
 
-#include <QAction>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>

@@ -30,6 +30,7 @@ SaveAnswer askToSave(QWidget* parent, const QString& question);
 // "NAME already exists. Replace it?" over parent, Replace or Cancel (the
 // default, and Escape); true for Replace.
 bool askToReplace(QWidget* parent, const QString& name);
+
 // The window a message box belongs to, its parent: the active window (a
 // dialog, or the main window itself), else the main window; null while no
 // main window is shown. A box with a parent stays in front of it, is

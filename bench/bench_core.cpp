@@ -3,22 +3,31 @@
 // comparable from one run to the next.
 //
 // The fixture is a .cfg of 1,000 lines and exactly 32,758 bytes, the most a
-// load accepts.
+// load accepts; the file dialogs' lists are timed on two folders of 20,000
+// files each.
 #include "check/GameCheck.h"
 #include "document/Document.h"
+#include "gui/FileControls.h"
 #include "rules/KeyBinding.h"
 #include "rules/PrintLayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTextDocument>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -359,6 +368,89 @@ void BM_ReadEveryLine(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEveryLine);
 
+// ---- the file dialogs' lists ---------------------------------------------
+
+constexpr int kFolderFiles = 20000;
+
+// Two folders of kFolderFiles files each, most of them .cfg, a few
+// subdirectories among them, in no order.
+const std::array<std::string, 2>& bigFolders()
+{
+    static const std::array<std::string, 2> folders = [] {
+        std::array<std::string, 2> made;
+        for (int f = 0; f < 2; ++f) {
+            const fs::path dir = workspace().dir / ("big" + std::to_string(f));
+            fs::create_directory(dir);
+            for (int i = 0; i < 20; ++i)
+                fs::create_directory(dir / ("Mod " + std::to_string(i * 7919 % 20)));
+            for (int i = 0; i < kFolderFiles; ++i) {
+                // Scattered, so the sort has work to do.
+                const int n = int((i * 7919LL) % kFolderFiles);
+                const char* const kinds[] = { ".cfg", ".CFG", ".dem", ".cfg" };
+                const std::string name = (n % 3 ? "demo" : "Config ") + std::to_string(n) + kinds[n % 4];
+                const int fd = ::open((dir / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd < 0)
+                    throw std::runtime_error("cannot make " + name);
+                ::close(fd);
+            }
+            made[std::size_t(f)] = dir.string();
+        }
+        return made;
+    }();
+    return folders;
+}
+
+// A move of the dialogs' controls into a folder of 20,000 files and the
+// file list drawn: the directory read, the mask matched, the names sorted,
+// the lists filled and laid out. The two folders take turns, so that each
+// move reads and fills anew.
+void BM_BigFolderListing(benchmark::State& state)
+{
+    const auto& folders = bigFolders();
+    QWidget window;
+    window.resize(334, 216);
+    auto* drives = new QComboBox(&window);
+    auto* directories = new QListWidget(&window);
+    auto* label = new QLabel(&window);
+    auto* files = new QListWidget(&window);
+    auto* filter = new QComboBox(&window);
+    auto* fileName = new QLineEdit(&window);
+    directories->setGeometry(173, 64, 145, 97);
+    files->setGeometry(16, 64, 145, 97);
+    velkard::gui::FileControls controls(
+        drives, directories, label, files, filter, fileName, nullptr, folders[0]);
+    window.show();
+    QImage image(files->size(), QImage::Format_ARGB32_Premultiplied);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        turn ^= 1;
+        controls.setDirectory(folders[turn]);
+        files->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["files"] = files->count();
+}
+BENCHMARK(BM_BigFolderListing)->UseRealTime();
+
+// The floor: the same folder's names read with readdir, nothing else.
+void BM_BigFolderReaddir(benchmark::State& state)
+{
+    const auto& folders = bigFolders();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        turn ^= 1;
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folders[turn].c_str());
+        if (!dir)
+            throw std::runtime_error("opendir");
+        while (const dirent* entry = ::readdir(dir))
+            names.emplace_back(entry->d_name);
+        ::closedir(dir);
+        benchmark::DoNotOptimize(names.data());
+    }
+}
+BENCHMARK(BM_BigFolderReaddir)->UseRealTime();
+
 // ---- the game check -------------------------------------------------------
 
 // A player's file grown to 1 MiB: values, bindings, alias pairs, sequences
@@ -426,6 +518,8 @@ const Ratio kRatios[] = {
     { "  reading every line / document copy", "BM_ReadEveryLine", "BM_DocumentCopy", 0, false },
     { "  print layout / reading every line", "BM_PrintLayout", "BM_ReadEveryLine", 0, false },
     { "check a 1 MiB file / read and split it", "BM_CheckMegabyte", "BM_ReadMegabyte", 5.0, false },
+    { "20000-file folder listed and drawn / readdir", "BM_BigFolderListing", "BM_BigFolderReaddir", 0,
+        false },
 };
 
 // Shows the usual console output and keeps each benchmark's time per
@@ -487,10 +581,10 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // Fonts for the print layouts, without a display.
+    // Fonts for the print layouts and the file lists, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;

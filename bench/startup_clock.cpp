@@ -11,7 +11,12 @@
 // it, and the peak resident memory (the child's maximum RSS, read when it
 // is ended shortly after its first paint). Prints the medians, the ratios
 // of the first program against each of the others, and its goals against
-// the one named "label": first painted frame <= 1.15x, peak RSS <= 1.10x.
+// the one named "label": first painted frame <= 1.10x, peak RSS <= 1.05x.
+// A ratio is the median of the starts' paired ratios: each start of the
+// first program against the other's start of the same turn, so that a
+// change in the machine's load falls on both sides of each ratio. The last
+// line ("goal-ratios ...") gives the two goal ratios for bench/startup to
+// gather.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -178,10 +183,7 @@ private:
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
             free(event);
     }
-    void sync()
-    {
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
+    void sync() { free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
@@ -201,6 +203,28 @@ struct Medians
     double painted;
     double peak;
 };
+
+// The median over the turns of a's sample divided by b's.
+double pairedRatio(const Program& a, const Program& b, double (*field)(const Sample&))
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.samples.size() && i < b.samples.size(); ++i)
+        ratios.push_back(field(a.samples[i]) / field(b.samples[i]));
+    return median(ratios);
+}
+
+double mappedOf(const Sample& s)
+{
+    return s.mappedMs;
+}
+double paintedOf(const Sample& s)
+{
+    return s.paintedMs;
+}
+double peakOf(const Sample& s)
+{
+    return double(s.peakKib);
+}
 
 Medians medians(const Program& p)
 {
@@ -252,9 +276,11 @@ int main(int argc, char** argv)
         std::printf("%-16s %11.1f ms %11.1f ms %10.0f KiB\n", p.name.c_str(), m.back().mapped,
             m.back().painted, m.back().peak);
     }
+    std::printf("ratios of each turn's pair, their median\n");
     for (std::size_t i = 1; i < programs.size(); ++i)
         std::printf("%-16s %13.2fx %13.2fx %13.2fx\n", (programs[0].name + "/" + programs[i].name).c_str(),
-            m[0].mapped / m[i].mapped, m[0].painted / m[i].painted, m[0].peak / m[i].peak);
+            pairedRatio(programs[0], programs[i], mappedOf), pairedRatio(programs[0], programs[i], paintedOf),
+            pairedRatio(programs[0], programs[i], peakOf));
 
     for (std::size_t i = 1; i < programs.size(); ++i) {
         if (programs[i].name != "label")
@@ -265,8 +291,10 @@ int main(int argc, char** argv)
             double ratio;
             double goal;
         } goals[] = {
-            { "first painted frame / one-label window", m[0].painted / m[i].painted, 1.15 },
-            { "peak resident memory / one-label window", m[0].peak / m[i].peak, 1.10 },
+            { "first painted frame / one-label window", pairedRatio(programs[0], programs[i], paintedOf),
+                1.10 },
+            { "peak resident memory / one-label window", pairedRatio(programs[0], programs[i], peakOf),
+                1.05 },
         };
         std::printf("\n%-46s %9s %9s  %s\n", "measure", "ratio", "goal", "result");
         for (const auto& g : goals) {
@@ -274,6 +302,7 @@ int main(int argc, char** argv)
             std::printf(
                 "%-46s %8.2fx %5s%.2fx  %s\n", g.measure, g.ratio, "<=", g.goal, pass ? "pass" : "MISS");
         }
+        std::printf("goal-ratios %.3f %.3f\n", goals[0].ratio, goals[1].ratio);
     }
     return 0;
 }

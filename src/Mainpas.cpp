@@ -243,8 +243,10 @@ void Tmain::FormCreate()
         // whatever was loaded before it.
         const char* loading = velkard::kTemplateFile;
         try {
+            // One read serves both: the template is the document and the
+            // template list.
             session_.loadDocument(dataFile(velkard::kTemplateFile));
-            complist.load(dataFile(velkard::kTemplateFile));
+            complist = session_.document();
             loading = velkard::kDescriptionFile;
             dscrptn.load(dataFile(velkard::kDescriptionFile));
         } catch (...) {

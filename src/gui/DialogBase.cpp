@@ -16,7 +16,8 @@ DialogBase::DialogBase(QWidget* parent)
 {
     setModal(false);
     setSizeGripEnabled(false);
-    // The namespace's icon in every size, not the widget's own windowIcon().
+    // The namespace's icon in the sizes a window shows, not the widget's own
+    // windowIcon().
     setWindowIcon(velkard::gui::windowIcon());
 }
 

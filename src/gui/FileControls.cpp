@@ -11,15 +11,21 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
 
 namespace velkard::gui {
 namespace {
@@ -28,9 +34,14 @@ constexpr int kPathRole = Qt::UserRole; // a directory item's path, a file item'
 constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kIndentStep = 8;
 
-// Draws the directory list as a tree path: each item shifted right by its
+} // namespace
+
+// Both lists are laid out with one size for every row, asked of the
+// delegate once per layout instead of once per row: the size of the row
+// that needs the most room, so that the lists scroll as far as before. The
+// directory list is drawn as a tree path, each item shifted right by its
 // depth below "/".
-class IndentDelegate : public QStyledItemDelegate
+class RowDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -44,14 +55,68 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += indent(index);
+        const QModelIndex widest = widestRow_ >= 0 ? index.model()->index(widestRow_, 0) : index;
+        QSize size = QStyledItemDelegate::sizeHint(option, widest.isValid() ? widest : index);
+        size.rwidth() += indent(widest.isValid() ? widest : index);
         return size;
+    }
+
+    // Finds the row that needs the most room: call after each fill with
+    // the rows' texts and their depths (none for the file list). Texts are
+    // first measured by their characters' advances, which a font keeps at
+    // hand; the widest of those are then laid out as the list draws them,
+    // kerning and all, which takes far longer per text.
+    void measure(const QListWidget* list, const QStringList& texts, const std::vector<int>& depths = {})
+    {
+        const QFontMetrics metrics(list->font());
+        std::array<int, 256> latin1 {};
+        latin1.fill(-1);
+        QHash<char16_t, int> others;
+        const auto advance = [&](QChar c) {
+            if (c.unicode() < latin1.size()) {
+                int& known = latin1[c.unicode()];
+                if (known < 0)
+                    known = metrics.horizontalAdvance(c);
+                return known;
+            }
+            auto known = others.constFind(c.unicode());
+            if (known == others.cend())
+                known = others.insert(c.unicode(), metrics.horizontalAdvance(c));
+            return *known;
+        };
+        const auto indentAt = [&](qsizetype row) {
+            return std::size_t(row) < depths.size() ? depths[std::size_t(row)] * kIndentStep : 0;
+        };
+        std::vector<std::pair<int, qsizetype>> rough; // estimated width, row
+        rough.reserve(std::size_t(texts.size()));
+        for (qsizetype row = 0; row < texts.size(); ++row) {
+            int width = indentAt(row);
+            for (const QChar c : texts[row])
+                width += advance(c);
+            rough.emplace_back(width, row);
+        }
+        const std::size_t candidates = std::min<std::size_t>(rough.size(), 64);
+        std::partial_sort(rough.begin(), rough.begin() + std::ptrdiff_t(candidates), rough.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+        widestRow_ = -1;
+        int most = -1;
+        for (std::size_t i = 0; i < candidates; ++i) {
+            const qsizetype row = rough[i].second;
+            const int width = metrics.horizontalAdvance(texts[row]) + indentAt(row);
+            if (width > most || (width == most && row < widestRow_)) {
+                most = width;
+                widestRow_ = int(row);
+            }
+        }
     }
 
 private:
     static int indent(const QModelIndex& index) { return index.data(kIndentRole).toInt() * kIndentStep; }
+
+    int widestRow_ = -1;
 };
+
+namespace {
 
 std::string bytesOf(const QString& text)
 {
@@ -69,21 +134,74 @@ struct ListedName
     std::string bytes;
 };
 
+// The order of a list's entries, given a key for each: by key, ties by the
+// names' bytes.
+template <class Key, class Compare>
+QList<ListedName> sortedBy(QList<ListedName>& listed, std::vector<Key> keys, Compare compare)
+{
+    std::vector<qsizetype> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int byKey = compare(keys[std::size_t(a)], keys[std::size_t(b)]);
+        return byKey != 0 ? byKey < 0 : listed[a].bytes < listed[b].bytes;
+    });
+    QList<ListedName> sorted;
+    sorted.reserve(listed.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(listed[i]));
+    return sorted;
+}
+
 // Names in the order the lists show them: by their shown text, letter case
-// ignored and in the user's language, ties by their bytes.
-QList<ListedName> inListOrder(const std::vector<std::string>& names)
+// ignored and in the user's language, ties by their bytes. Only the names
+// whose shown text is kept are sorted, each by a key made once rather than
+// collated anew in every comparison of the sort.
+QList<ListedName> inListOrder(
+    std::vector<std::string>& names, const std::function<bool(const QString&)>& keep = {})
 {
     QList<ListedName> listed;
     listed.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string& name : names)
-        listed.append({ displayName(name), name });
+    for (std::string& name : names) {
+        QString text = displayName(name);
+        if (!keep || keep(text))
+            listed.append({ std::move(text), std::move(name) });
+    }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(listed.begin(), listed.end(), [&](const ListedName& a, const ListedName& b) {
-        const int order = collator.compare(a.text, b.text);
-        return order != 0 ? order < 0 : a.bytes < b.bytes;
+    if (collator.locale().language() != QLocale::C) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(std::size_t(listed.size()));
+        for (const ListedName& name : std::as_const(listed))
+            keys.push_back(collator.sortKey(name.text));
+        return sortedBy(listed, std::move(keys),
+            [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
+    }
+    // The "C" language compares code points, letter case ignored: for two
+    // texts of ASCII only, the order of their bytes in lower case.
+    struct CKey
+    {
+        const QString* text;
+        std::optional<std::string> lowerAscii;
+    };
+    std::vector<CKey> keys;
+    keys.reserve(std::size_t(listed.size()));
+    for (const ListedName& name : std::as_const(listed)) {
+        CKey key { &name.text, std::string() };
+        for (const QChar c : name.text) {
+            if (c.unicode() >= 0x80) {
+                key.lowerAscii.reset();
+                break;
+            }
+            key.lowerAscii->push_back(char(c.toLower().unicode()));
+        }
+        keys.push_back(std::move(key));
+    }
+    return sortedBy(listed, std::move(keys), [&](const CKey& a, const CKey& b) {
+        if (a.lowerAscii && b.lowerAscii)
+            return a.lowerAscii->compare(*b.lowerAscii);
+        return collator.compare(*a.text, *b.text);
     });
-    return listed;
 }
 
 bool isHidden(const std::string& name)
@@ -133,16 +251,60 @@ bool isPseudoFileSystem(const QByteArray& type)
 
 // "*.*" means every file, as it does on the system the masks come from,
 // names without a dot included. Several masks may be separated by ";";
-// they match letter case ignored.
-QStringList nameFilters(const QString& mask)
+// they match letter case ignored. Each is compiled once for a fill; the
+// usual "*" and "*.cfg" are matched without a regular expression.
+class NameMask
 {
-    QStringList filters;
-    for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString m = part.trimmed();
-        filters << (m == QLatin1String("*.*") ? QStringLiteral("*") : m);
+public:
+    explicit NameMask(const QString& mask)
+    {
+        for (const QString& part : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString m = part.trimmed();
+            const QString pattern = m == QLatin1String("*.*") ? QStringLiteral("*") : m;
+            if (isPlainSuffix(pattern))
+                suffixes_.push_back(pattern.mid(1).toLatin1().toLower());
+            else
+                patterns_.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+        }
     }
-    return filters;
-}
+
+    bool matches(const QString& name) const
+    {
+        return std::any_of(suffixes_.begin(), suffixes_.end(),
+                   [&](const QByteArray& suffix) { return endsWith(name, suffix); })
+            || std::any_of(patterns_.begin(), patterns_.end(),
+                [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+    }
+
+private:
+    // "*" and then ASCII text only, none of it a wildcard nor a letter that
+    // ignoring case matches a character beyond ASCII as well ("k" the
+    // Kelvin sign, "s" the long s).
+    static bool isPlainSuffix(const QString& pattern)
+    {
+        if (!pattern.startsWith(QLatin1Char('*')))
+            return false;
+        for (const QChar c : QStringView(pattern).mid(1))
+            if (c.unicode() < 0x20 || c.unicode() >= 0x7f || QStringView(u"*?[]\\kKsS").contains(c))
+                return false;
+        return true;
+    }
+    static bool endsWith(const QString& name, const QByteArray& lowerSuffix)
+    {
+        if (name.size() < lowerSuffix.size())
+            return false;
+        const QChar* tail = name.constData() + (name.size() - lowerSuffix.size());
+        for (qsizetype i = 0; i < lowerSuffix.size(); ++i) {
+            const char16_t c = tail[i].unicode();
+            if (c >= 0x80 || char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != lowerSuffix[i])
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<QByteArray> suffixes_;
+    std::vector<QRegularExpression> patterns_;
+};
 
 constexpr int kOpenRole = Qt::UserRole + 2;
 
@@ -222,9 +384,14 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     filter_->addItem(QStringLiteral("Config Files [*.cfg)"), QStringLiteral("*.cfg"));
     filter_->setCurrentIndex(0); // while the file list keeps its own "*.cfg"
 
-    directories_->setItemDelegate(new IndentDelegate(directories_));
-    files_->setSelectionMode(QAbstractItemView::SingleSelection);
-    directories_->setSelectionMode(QAbstractItemView::SingleSelection);
+    directoryDelegate_ = new RowDelegate(directories_);
+    directories_->setItemDelegate(directoryDelegate_);
+    fileDelegate_ = new RowDelegate(files_);
+    files_->setItemDelegate(fileDelegate_);
+    for (QListWidget* list : { directories_, files_ }) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setUniformItemSizes(true);
+    }
 
     connect(
         drives_, &QComboBox::activated, this, [this](int index) { guarded([&] { chooseDrive(index); }); });
@@ -361,7 +528,10 @@ void FileControls::pickFile()
     const QList<QListWidgetItem*> selected = files_->selectedItems();
     if (selected.isEmpty())
         return;
-    showFileName(selected.first()->text(), bytesOf(selected.first()->data(kPathRole)));
+    const int row = files_->row(selected.first());
+    if (row < 0 || std::size_t(row) >= fileBytes_.size())
+        return;
+    showFileName(selected.first()->text(), fileBytes_[std::size_t(row)]);
     fileName_->selectAll();
 }
 
@@ -417,10 +587,17 @@ void FileControls::fillDirectories(std::vector<std::string> names)
         names.begin(), names.end(), [](const std::string& name) { return !isHidden(name); });
     std::vector<std::string> hiddenNames(hidden, names.end());
     names.erase(hidden, names.end());
-    for (const auto* group : { &names, &hiddenNames })
+    for (auto* group : { &names, &hiddenNames })
         for (const ListedName& name : inListOrder(*group))
             addDirectoryItem(name.text, velkard::joinPath(directory_, name.bytes), depth + 1, false);
 
+    QStringList texts;
+    std::vector<int> depths;
+    for (int row = 0; row < directories_->count(); ++row) {
+        texts << directories_->item(row)->text();
+        depths.push_back(directories_->item(row)->data(kIndentRole).toInt());
+    }
+    directoryDelegate_->measure(directories_, texts, depths);
     directories_->setCurrentItem(current);
     // Before the first show the view is laid out then, pictures and all.
     if (shown_)
@@ -432,14 +609,17 @@ void FileControls::fillFiles(std::vector<std::string> names)
 {
     filling_ = true;
     files_->clear();
-    const QStringList filters = nameFilters(mask_);
+    fileBytes_.clear();
+    const NameMask mask(mask_);
     std::erase_if(names, [](const std::string& name) { return isHidden(name); });
-    for (const ListedName& name : inListOrder(names)) {
-        if (!QDir::match(filters, name.text))
-            continue;
-        auto* item = new QListWidgetItem(name.text, files_);
-        item->setData(kPathRole, QByteArray::fromStdString(name.bytes));
+    QStringList texts;
+    for (ListedName& name : inListOrder(names, [&](const QString& text) { return mask.matches(text); })) {
+        texts.append(std::move(name.text));
+        fileBytes_.push_back(std::move(name.bytes));
     }
+    // In one insertion: the list lays itself out once, when it is drawn.
+    files_->addItems(texts);
+    fileDelegate_->measure(files_, texts);
     files_->clearSelection();
     files_->setCurrentRow(-1);
     filling_ = false;

@@ -25,6 +25,8 @@ class QListWidgetItem;
 
 namespace velkard::gui {
 
+class RowDelegate;
+
 // Whether a typed file name names a file of the chosen directory itself: not
 // empty, no wildcard ("*", "?"), no directory of its own ("/") and no NUL.
 bool isPlainFileName(const QString& name);
@@ -113,6 +115,9 @@ private:
 
     bool shown_ = false;
     std::vector<std::string> visitedBeforeShown_; // directories to replay into the drive list
+    std::vector<std::string> fileBytes_; // each file list row's name, as bytes
+    RowDelegate* directoryDelegate_ = nullptr; // the lists' rows, all of one size
+    RowDelegate* fileDelegate_ = nullptr;
     QIcon openIcon_; // the directory list's pictures, once shown
     QIcon closedIcon_;
 };

@@ -1,5 +1,7 @@
 #include "gui/Icons.h"
 
+#include "gui/IconPixels.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -16,6 +18,15 @@ namespace {
 
 QPixmap readPng(const QString& path, qreal devicePixelRatio)
 {
+    // The pictures of every start are compiled in as pixels: no PNG is
+    // decoded for them, and no image format plugin looked for.
+    for (const BuiltInPicture* p = kBuiltInPictures; p->resource; ++p)
+        if (path == QLatin1String(p->resource)) {
+            QPixmap pixmap = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p->argb), p->width,
+                p->height, QImage::Format_ARGB32_Premultiplied));
+            pixmap.setDevicePixelRatio(devicePixelRatio);
+            return pixmap;
+        }
     QImageReader reader(path, "png");
     // Only the named format: no plugin is asked whether it reads the file.
     reader.setAutoDetectImageFormat(false);
@@ -23,6 +34,8 @@ QPixmap readPng(const QString& path, qreal devicePixelRatio)
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
+
+constexpr int kLargestShown = 64;
 
 // The icon in the sizes drawn for it, each read from its file whenever it
 // is asked for. A window hands its icon to the window system when it is
@@ -59,11 +72,17 @@ public:
     {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
+    // The sizes a window hands to the window system, which decodes each one
+    // when a window is given the icon: those a window manager draws, in
+    // title bars and task switchers. The larger ones are for launchers,
+    // which take them from the icon theme; they are still drawn when asked
+    // for by size.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
         for (const auto& [side, file] : files_)
-            sizes << QSize(side, side);
+            if (side <= kLargestShown)
+                sizes << QSize(side, side);
         return sizes;
     }
     bool isNull() override { return files_.isEmpty(); }
@@ -88,7 +107,7 @@ private:
 };
 
 // Waits for the window's first paint, then, once that frame is out, gives
-// it the icon in every size.
+// it the icon in the sizes a window shows.
 class FirstPaintWatcher : public QObject
 {
 public:

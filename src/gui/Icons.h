@@ -15,8 +15,10 @@ namespace velkard::gui {
 QIcon icon(const char* name);
 
 // The program's icon in every size installed for the desktop (16 to 256
-// pixels), so the window manager, the task switcher and the panel each
-// take the size they show instead of scaling one. Each size is read from
+// pixels), each read from its file when asked for and not kept. It offers
+// a window the sizes a window manager shows (16 to 64 pixels), so the title
+// bar, the task switcher and the panel each take the size they show
+// instead of scaling one. Each size is read from
 // its file when a window is given the icon, and not kept: give it to the
 // windows the window manager lists (the main window, the dialogs and
 // message boxes; a dialog shows its parent's icon unless given its own),
@@ -24,8 +26,7 @@ QIcon icon(const char* name);
 QIcon windowIcon();
 
 // Gives window the windowIcon() once it has painted its first frame:
-// reading the large sizes takes about 3 ms, which the first frame need not
-// wait for. Until then it carries the application's icon.
+// reading the sizes takes time the first frame need not wait for. Until then it carries the application's icon.
 void setWindowIconAfterFirstPaint(QWidget* window);
 
 } // namespace velkard::gui

@@ -24,17 +24,21 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 # print, not at start.
 ! grep -q 'libQt6PrintSupport\|velkard-print' "/proc/$pid/maps" || fail "printing is loaded at start"
 
-# What the window manager is given: the icon in every installed size (set
-# just after the first frame), and the window class that the desktop entry
-# names, which lets a dock match the window to its launcher.
+# What the window manager is given: the icon in the sizes a window manager
+# shows, 16 to 64 pixels (set just after the first frame; the larger ones
+# are the launchers', from the icon theme), and the window class that the
+# desktop entry names, which lets a dock match the window to its launcher.
 icon_sizes() {
   xprop -len 4000000 -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' '
 }
 has_every_icon_size() {
   local icons
   icons=$(icon_sizes)
-  for size in 16 22 24 32 48 64 128 256; do
+  for size in 16 22 24 32 48 64; do
     [[ $icons == *"Icon ($size x $size)"* ]] || return 1
+  done
+  for size in 128 256; do
+    [[ $icons != *"Icon ($size x $size)"* ]] || return 1
   done
 }
 poll has_every_icon_size || fail "the window icon lacks sizes (has: $(icon_sizes))"

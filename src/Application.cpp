@@ -7,6 +7,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "platform/Directory.h"
 #include "text/DisplayText.h"
@@ -20,9 +21,25 @@ namespace velkard {
 Application::Application()
     : session(currentDirectory())
     , find([this] { return std::make_unique<Tfind>(main); })
-    , save([this] { return std::make_unique<Tsave>(session, main); })
+    , save([this] {
+        auto dialog = std::make_unique<Tsave>(session, main);
+        // Every use of the dialog ends what waited for it: a successful
+        // save lets it go on, a failed or cancelled one drops it.
+        QObject::connect(dialog.get(), &Tsave::saveEnded, dialog.get(), [this](bool saved) {
+            std::function<void()> then = std::exchange(afterSave_, {});
+            if (saved && then)
+                then();
+        });
+        return dialog;
+    })
     , About([this] { return std::make_unique<TAbout>(*this, main); })
-    , open([this] { return std::make_unique<Topen>(session, main); })
+    , open([this] {
+        auto dialog = std::make_unique<Topen>(session, main);
+        dialog->setReplaceCheck([this](QWidget* parent, std::function<void()> load) {
+            return mayDropChanges(parent, QStringLiteral("opening another file"), std::move(load));
+        });
+        return dialog;
+    })
     , exec([this] { return std::make_unique<Texec>(session, main); })
     , license([this] { return std::make_unique<Tlicense>(main); })
 { }
@@ -76,6 +93,9 @@ bool Application::openAtStart(const std::string& path)
         return false;
     try {
         session.loadDocument(path);
+        // Named as the file dialogs name it, so that saving over it asks
+        // nothing.
+        session.setCurrentFile(joinPath(directory, name));
     } catch (const std::exception&) {
         return false;
     }
@@ -93,6 +113,35 @@ void Application::showWindows()
     // window manager then keeps it in front of the main window.
     if (missingAtStart_)
         find->showMissing(*std::exchange(missingAtStart_, std::nullopt));
+}
+
+gui::SaveAnswer Application::askToSave(QWidget* parent, const QString& before)
+{
+    const std::string& file = session.currentFile();
+    const QString name = file.empty() ? QStringLiteral("the configuration")
+                                      : QStringLiteral("\"%1\"").arg(gui::displayName(fileNameOf(file)));
+    return gui::askToSave(parent, QStringLiteral("Save changes to %1 before %2?").arg(name, before));
+}
+
+Proceed Application::mayDropChanges(QWidget* parent, const QString& before, std::function<void()> then)
+{
+    if (!session.document().modified())
+        return Proceed::Now;
+    switch (askToSave(parent, before)) {
+    case gui::SaveAnswer::Discard:
+        return Proceed::Now;
+    case gui::SaveAnswer::Cancel:
+        return Proceed::No;
+    case gui::SaveAnswer::Save:
+        break;
+    }
+    afterSave_ = std::move(then);
+    // A dialog that asked (Open) gives way to the save dialog first, so
+    // that its hiding does not bring the main window over it.
+    if (auto* dialog = qobject_cast<gui::DialogBase*>(parent))
+        dialog->closeDialog();
+    save->showDialog();
+    return Proceed::AfterSave;
 }
 
 } // namespace velkard

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Session.h"
+#include "gui/MessageBoxes.h"
 
 #include <QString>
 #include <functional>
@@ -20,6 +21,7 @@ class Texec;
 class TAbout;
 class Tlicense;
 class Tfind;
+class QWidget;
 
 namespace velkard {
 
@@ -86,8 +88,21 @@ struct Application
     // if a data file is missing.
     void showWindows();
 
+    // Asked before New, Open or the end of the program drops the document.
+    // Without unsaved changes: Now. Otherwise the user is asked, in a box
+    // over parent, whether to save the changes before doing what `before`
+    // names ("closing"): Discard gives Now and Cancel No; Save shows the
+    // save dialog and gives AfterSave, and then runs once that save
+    // succeeds, never when it fails or is cancelled.
+    Proceed mayDropChanges(QWidget* parent, const QString& before, std::function<void()> then);
+    // The question alone: "Save changes to NAME before BEFORE?", NAME the
+    // current file's name or "the configuration".
+    gui::SaveAnswer askToSave(QWidget* parent, const QString& before);
+
 private:
     Application();
+
+    std::function<void()> afterSave_; // what waits for the save dialog
 
     std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs
     std::optional<QString> missingAtStart_;

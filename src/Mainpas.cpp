@@ -26,17 +26,34 @@
 #include "ui_MainpasVariableSpeeds.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSessionManager>
 #include <QShortcut>
+#include <cstdio>
 
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
 
 namespace {
+
+// The desktop's keys for a command; the usual one where it has none.
+QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (keys.isEmpty())
+        keys << QKeySequence(QString::fromLatin1(usual));
+    return keys;
+}
 
 // A plain top-level widget is a "filler" to the accessibility bridge; the
 // main window is a frame, so its caption is announced when it is entered.
@@ -75,6 +92,20 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
         popupMenu()->popup(at->mapToGlobal(at->rect().center()));
     });
     connectHandlers();
+    createShortcuts();
+#if QT_CONFIG(sessionmanager)
+    // Called by the session manager, which waits for the answer.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) {
+            bool ends = false;
+            guarded([&] { ends = commitData([&] { return manager.allowsInteraction(); }); });
+            if (!ends)
+                manager.cancel();
+            manager.release();
+        },
+        Qt::DirectConnection);
+#endif
     FormCreate();
 }
 
@@ -137,19 +168,54 @@ void Tmain::createPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto add = [this](const char* name, const char* text, void (Tmain::*handler)()) {
+    // Each item shows the window's key for its command; the keys work
+    // through the window's own actions, whatever the menu.
+    auto add = [this](const char* name, const char* text, void (Tmain::*handler)(),
+                   QKeySequence::StandardKey command, const char* usual) {
         QAction* action = PopupMenu1->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(name));
+        if (usual)
+            action->setShortcuts(keysFor(command, usual));
         connect(action, &QAction::triggered, this, handler);
     };
-    add("Save1", "Save", &Tmain::Save1Click);
-    add("OPen1", "Open", &Tmain::OPen1Click);
-    add("Load1", "New", &Tmain::Load1Click);
-    add("Check1", "Check for the game", &Tmain::Check1Click);
+    add("Save1", "Save", &Tmain::Save1Click, QKeySequence::Save, "Ctrl+S");
+    add("OPen1", "Open", &Tmain::OPen1Click, QKeySequence::Open, "Ctrl+O");
+    add("Load1", "New", &Tmain::Load1Click, QKeySequence::New, "Ctrl+N");
+    add("Check1", "Check for the game", &Tmain::Check1Click, QKeySequence::UnknownKey, nullptr);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add("Exit1", "Exit", &Tmain::Exit1Click);
+    add("Exit1", "Exit", &Tmain::Exit1Click, QKeySequence::Quit, "Ctrl+Q");
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add("About1", "About...", &Tmain::About1Click);
+    add("About1", "About...", &Tmain::About1Click, QKeySequence::HelpContents, "F1");
+}
+
+void Tmain::createShortcuts()
+{
+    // The desktop's usual keys press the toolbar's buttons, and each
+    // button's hint names its key.
+    struct Key
+    {
+        QPushButton* button;
+        void (Tmain::*handler)();
+        QKeySequence::StandardKey command;
+        const char* usual;
+    };
+    const Key keys[] = {
+        { ui->New, &Tmain::NewClick, QKeySequence::New, "Ctrl+N" },
+        { ui->open, &Tmain::openClick, QKeySequence::Open, "Ctrl+O" },
+        { ui->Save, &Tmain::SaveClick, QKeySequence::Save, "Ctrl+S" },
+        { ui->Print, &Tmain::PrintClick, QKeySequence::Print, "Ctrl+P" },
+        { ui->about, &Tmain::aboutClick, QKeySequence::HelpContents, "F1" },
+        { ui->Exit, &Tmain::ExitClick, QKeySequence::Quit, "Ctrl+Q" },
+    };
+    for (const auto& [button, handler, command, usual] : keys) {
+        auto* action = new QAction(this);
+        action->setObjectName(button->objectName() + QStringLiteral("Key"));
+        action->setShortcuts(keysFor(command, usual));
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            button->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
 }
 
 void Tmain::connectHandlers()
@@ -234,16 +300,79 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event)
 void Tmain::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program at once, shown dialogs and
-    // all; nothing is saved.
+    // all, once the user has saved or discarded any unsaved changes; a
+    // close that waits for the save dialog comes again after the save.
+    velkard::Proceed proceed = velkard::Proceed::No;
+    guarded([&] { proceed = app_.mayDropChanges(this, QStringLiteral("closing"), [this] { close(); }); });
+    if (proceed != velkard::Proceed::Now) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     QCoreApplication::exit(0);
+}
+
+bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
+{
+    if (!temp.modified())
+        return true;
+    if (!allowsInteraction())
+        return keepRecoveryCopy();
+    // The session manager waits for the answer, so a save waits here for
+    // the save dialog to end; nothing then waits for it beside this.
+    switch (app_.mayDropChanges(this, QStringLiteral("closing"), [] {})) {
+    case velkard::Proceed::Now:
+        // Discarded: the close that ends the session asks no more.
+        temp.setModified(false);
+        return true;
+    case velkard::Proceed::No:
+        return false;
+    case velkard::Proceed::AfterSave:
+        break;
+    }
+    bool saved = false;
+    QEventLoop loop;
+    connect(app_.save, &Tsave::saveEnded, &loop, [&](bool ok) {
+        saved = ok;
+        loop.quit();
+    });
+    loop.exec();
+    return saved;
+}
+
+bool Tmain::keepRecoveryCopy()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString directory = state + QStringLiteral("/velkard");
+    if (!QDir().mkpath(directory))
+        return false;
+    const QByteArray path = QFile::encodeName(directory + QStringLiteral("/unsaved-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cfg"));
+    try {
+        temp.save(path.toStdString());
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Kept there, the changes are not lost when the session ends.
+    temp.setModified(false);
+    std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", path.constData());
+    return true;
 }
 
 void Tmain::NewClick()
 {
     guarded([&] {
+        const auto proceed = app_.mayDropChanges(
+            this, QStringLiteral("starting a new configuration"), [this] { NewClick(); });
+        if (proceed != velkard::Proceed::Now)
+            return;
         session_.loadDocument(dataFile(velkard::kTemplateFile));
         resetFields();
+        // The resets are New's own: the new document has nothing to save.
+        temp.setModified(false);
+        session_.setCurrentFile({});
     });
 }
 
@@ -256,7 +385,11 @@ void Tmain::openClick()
 {
     guarded([&] {
         app_.open->showDialog();
+        // The resets are Open's own, not the user's edits: the document
+        // has as much, or as little, to save as before.
+        const bool modified = temp.modified();
         resetFields();
+        temp.setModified(modified);
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,13 @@ public:
     // The key page's state: seqmode, the sequence so far, which of Stop,
     // clk and cancel show.
     const velkard::rules::KeyPageState& keyPage() const { return keyPage_; }
+
+    // The end of the desktop session with unsaved changes: asks as Exit
+    // does where allowsInteraction() says the session manager lets it
+    // (Save then waits for the save dialog), and otherwise keeps a copy of
+    // the document in the state directory. Returns whether the session may
+    // end; either way nothing unsaved is lost once it does.
+    bool commitData(const std::function<bool()>& allowsInteraction);
 
 public slots:
     void FormActivate();
@@ -87,6 +95,10 @@ private:
     void FormCreate();
     void setupForm();
     void createPopupMenu();
+    void createShortcuts();
+    // Writes the document to a new file in the state directory; returns
+    // whether it did.
+    bool keepRecoveryCopy();
     void connectHandlers();
     // Builds notebook page index unless it is built; the page then shows
     // what the start and the resets have set on it so far.

@@ -15,6 +15,12 @@ void Session::loadDocument(const std::string& path)
     emit documentReplaced();
 }
 
+void Session::openDocument(const std::string& path)
+{
+    loadDocument(path);
+    currentFile_ = path;
+}
+
 void Session::setFileName(const QString& name)
 {
     if (name == openStart_.fileName)

@@ -28,6 +28,10 @@ struct FileDialogStart
     std::string fileNameBytes;
 };
 
+// Whether an action that would drop the document's unsaved changes goes
+// on: now, once the user has saved them, or not at all.
+enum class Proceed { Now, AfterSave, No };
+
 class Session : public QObject
 {
     Q_OBJECT
@@ -41,6 +45,13 @@ public:
     // Replaces the document with the file's text. A load that fails throws
     // and leaves the document as it was.
     void loadDocument(const std::string& path);
+    // The same for a file the user opens: it becomes the current file.
+    void openDocument(const std::string& path);
+
+    // The path of the file the document was last opened from or saved to;
+    // empty after New. Saving over it asks nothing.
+    const std::string& currentFile() const { return currentFile_; }
+    void setCurrentFile(const std::string& path) { currentFile_ = path; }
 
     // The Open dialog's file-name field: the program's only record of the
     // current file name, shown in the main window's caption. Until the
@@ -65,6 +76,7 @@ signals:
 
 private:
     Document document_;
+    std::string currentFile_;
     FileDialogStart openStart_;
     FileDialogStart saveStart_;
 };

@@ -41,22 +41,36 @@ void Topen::showFileName(const QString& name)
 void Topen::OpenClick()
 {
     velkard::gui::guarded([&] {
-        bool loaded = false;
-        try {
-            // A wildcard or a directory in the typed name is refused before
-            // any file is touched, so the name never reaches outside the
-            // chosen directory.
-            if (const auto file = controls_->chosenFile()) {
-                session_.loadDocument(file->path);
-                // A Save dialog not yet shown starts at the file opened.
-                session_.setSaveStart(controls_->directoryPath(), ui->fnam->text(), file->name);
-                loaded = true;
-            }
-        } catch (const std::exception&) { }
-        if (!loaded)
+        // A wildcard or a directory in the typed name is refused before
+        // any file is touched, so the name never reaches outside the
+        // chosen directory.
+        const auto file = controls_->chosenFile();
+        if (file && replaceCheck_) {
+            const QString name = ui->fnam->text();
+            auto load = [this, path = file->path, bytes = file->name, name] { openFile(path, bytes, name); };
+            if (replaceCheck_(this, load) != velkard::Proceed::Now)
+                return; // kept, or opened once the changes are saved
+        }
+        if (file)
+            openFile(file->path, file->name, ui->fnam->text());
+        else
             velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
         closeDialog();
     });
+}
+
+void Topen::openFile(const std::string& path, const std::string& bytes, const QString& name)
+{
+    try {
+        session_.openDocument(path);
+    } catch (const std::exception&) {
+        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        return;
+    }
+    // A Save dialog not yet shown starts at the file opened.
+    session_.setSaveStart(controls_->directoryPath(), name, bytes);
+    if (session_.fileName() != name)
+        session_.setSavedFileName(name, bytes);
 }
 
 void Topen::CancelClick()

@@ -2,13 +2,13 @@
 // configuration document with that file's text.
 #pragma once
 
+#include "Session.h"
 #include "gui/DialogBase.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
-namespace velkard {
-class Session;
-}
 namespace velkard::gui {
 class FileControls;
 }
@@ -25,14 +25,25 @@ public:
     Topen(velkard::Session& session, QWidget* parent);
     ~Topen() override;
 
+    // Asked before a chosen file replaces the document, with the load to
+    // run: Now to load it at once, AfterSave when the check runs the load
+    // itself later (or never), No to keep the document and the dialog.
+    using ReplaceCheck = std::function<velkard::Proceed(QWidget* parent, std::function<void()> load)>;
+    void setReplaceCheck(ReplaceCheck check) { replaceCheck_ = std::move(check); }
+
 public slots:
     void OpenClick();
     void CancelClick();
 
 private:
     void showFileName(const QString& name);
+    // Replaces the document with the file's text, or says "Open
+    // Unsuccesful"; the field is shown naming the file again if a save
+    // since the choice wrote another name into it.
+    void openFile(const std::string& path, const std::string& bytes, const QString& name);
 
     velkard::Session& session_;
     std::unique_ptr<Ui::Topen> ui;
     velkard::gui::FileControls* controls_;
+    ReplaceCheck replaceCheck_;
 };

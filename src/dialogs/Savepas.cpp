@@ -7,6 +7,8 @@
 #include "gui/MessageBoxes.h"
 #include "ui_Savepas.h"
 
+#include <sys/stat.h>
+
 Tsave::Tsave(velkard::Session& session, QWidget* parent)
     : DialogBase(parent)
     , session_(session)
@@ -36,9 +38,15 @@ void Tsave::SaveClick()
         try {
             // As in the open dialog: no wildcard and no directory of its own.
             if (const auto file = controls_->chosenFile()) {
+                // Another file of that name is replaced only when the user
+                // says so; the dialog then stays for another name.
+                if (replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
+                    return;
                 // The document's save is atomic: a failed save leaves the
                 // file that was there as it was.
                 session_.document().save(file->path);
+                session_.document().setModified(false);
+                session_.setCurrentFile(file->path);
                 // The open dialog's field records the current file name;
                 // it changes only once the file is written.
                 session_.setSavedFileName(ui->fnam->text(), file->name);
@@ -52,10 +60,26 @@ void Tsave::SaveClick()
         if (!saved)
             velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));
         closeDialog();
+        emit saveEnded(saved);
     });
+}
+
+bool Tsave::replacesAnotherFile(const std::string& path) const
+{
+    if (path == session_.currentFile())
+        return false;
+    // What a save can replace: anything there but a directory, onto which
+    // the save fails anyway.
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 void Tsave::CancelClick()
 {
-    velkard::gui::guarded([&] { closeDialog(); });
+    velkard::gui::guarded([&] {
+        closeDialog();
+        emit saveEnded(false);
+    });
 }

@@ -5,6 +5,7 @@
 #include "gui/DialogBase.h"
 
 #include <memory>
+#include <string>
 
 namespace velkard {
 class Session;
@@ -24,11 +25,19 @@ public:
     Tsave(velkard::Session& session, QWidget* parent);
     ~Tsave() override;
 
+signals:
+    // Each use of the dialog ends with this, once it has hidden: saved is
+    // whether the document was written.
+    void saveEnded(bool saved);
+
 public slots:
     void SaveClick();
     void CancelClick();
 
 private:
+    // Whether saving to path replaces a file other than the current one.
+    bool replacesAnotherFile(const std::string& path) const;
+
     velkard::Session& session_;
     std::unique_ptr<Ui::Tsave> ui;
     velkard::gui::FileControls* controls_;

@@ -96,13 +96,17 @@ void Document::setLine(int index, std::string_view text)
         lines_.push_back(std::move(cleaned));
         finalLineEnd_ = false;
         size_ = newSize;
+        modified_ = true;
         return;
     }
 
     std::string& held = lines_[static_cast<std::size_t>(index)];
+    if (held == cleaned)
+        return; // nothing changes
     const std::size_t newSize = size_ - held.size() + cleaned.size();
     if (newSize > kMaxTextSize)
         throwUnableToInsert();
+    modified_ = true;
     const bool isLast = static_cast<std::size_t>(index) + 1 == lines_.size();
     if (isLast && !finalLineEnd_ && cleaned.empty()) {
         // Emptying a last line that has no line end leaves the text ending
@@ -136,6 +140,7 @@ void Document::append(std::string_view text)
         lines_.push_back(std::move(cleaned));
     }
     size_ = newSize;
+    modified_ = true;
 }
 
 void Document::setSlotKinds(std::vector<SlotKind> kinds)
@@ -224,6 +229,7 @@ void Document::loadBytes(std::string_view bytes)
     lines_ = std::move(lines);
     finalLineEnd_ = finalLineEnd;
     size_ = textSize;
+    modified_ = false;
     findSlots();
 }
 

@@ -82,6 +82,11 @@ public:
     // Adds a last line, with the same cleaning, cut and size limit.
     void append(std::string_view text);
 
+    // Whether the text holds changes not saved yet: set by every setLine
+    // or append that changes the text, cleared by a successful load. The
+    // callers clear it after a successful save.
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
     // The kinds of slots 0 to kSlotCount - 1. Slot i is present when line i
     // is of its kind; this is worked out again at each load, and from the
     // current lines here. Until kinds are given, every slot is absent.
@@ -106,6 +111,7 @@ private:
     std::vector<std::string> lines_;
     bool finalLineEnd_ = false;
     std::size_t size_ = 0;
+    bool modified_ = false;
 
     void findSlots();
     std::vector<SlotKind> slotKinds_;

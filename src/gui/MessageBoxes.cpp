@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <exception>
 
@@ -40,6 +41,15 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
     box.exec();
 }
 
+// Waits for the answer to a question; the window it belongs to is the
+// active one again afterwards, as after a dialog, so the keys go on there.
+void ask(QMessageBox& box, QWidget* parent)
+{
+    box.exec();
+    if (parent && parent->isVisible())
+        parent->activateWindow();
+}
+
 } // namespace
 
 void setMessageSink(MessageSink s)
@@ -69,6 +79,36 @@ void showError(const QString& text)
 void showInformation(const QString& text)
 {
     showBox(BoxKind::Information, QStringLiteral("Information"), text);
+}
+
+SaveAnswer askToSave(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"), question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText); // a file name is never markup
+    box.setInformativeText(QStringLiteral("If you do not save, your changes will be lost."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    ask(box, parent);
+    if (box.clickedButton() == box.button(QMessageBox::Save))
+        return SaveAnswer::Save;
+    if (box.clickedButton() == box.button(QMessageBox::Discard))
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+bool askToReplace(QWidget* parent, const QString& name)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+        QStringLiteral("%1 already exists. Replace it?").arg(name), QMessageBox::Cancel, parent);
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    ask(box, parent);
+    return box.clickedButton() == replace;
 }
 
 void guarded(const std::function<void()>& body) noexcept

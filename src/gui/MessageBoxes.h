@@ -22,6 +22,15 @@ void showError(const QString& text);
 // waits for OK.
 void showInformation(const QString& text);
 
+// The question before unsaved changes would be lost: Save (the default),
+// Discard or Cancel (Escape), in a warning box over parent; waits for the
+// answer.
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer askToSave(QWidget* parent, const QString& question);
+// "NAME already exists. Replace it?" over parent, Replace or Cancel (the
+// default, and Escape); true for Replace.
+bool askToReplace(QWidget* parent, const QString& name);
+
 // The window a message box belongs to, its parent: the active window (a
 // dialog, or the main window itself), else the main window; null while no
 // main window is shown. A box with a parent stays in front of it, is

@@ -126,6 +126,7 @@ const EditCase kEditCases[] = {
     // set line on a line that exists keeps that line's line end
     { "replace first", "a\r\nb\r\n", 0, "x", "x\r\nb\r\n", 2 },
     { "replace last without line end", "a\r\nb", 1, "x", "a\r\nx", 2 },
+    { "the text it holds, once cleaned", "a b\r\n", 0, "a\rb", "a b\r\n", 1 },
     // index == count: only after a final line end or on an empty text
     { "at count after line end", "a\r\nb\r\n", 2, "x", "a\r\nb\r\nx", 3 },
     { "at count without line end", "a\r\nb", 2, "x", "a\r\nb", 2 },
@@ -167,6 +168,8 @@ TEST_P(Edit, ChangesTheTextAsHeld)
         doc.setLine(c.index, c.given);
     EXPECT_EQ(doc.text(), c.after);
     EXPECT_EQ(doc.count(), c.count);
+    // Only an edit that changes the text leaves something to save.
+    EXPECT_EQ(doc.modified(), c.after != c.before);
     expectConsistent(doc);
     // What the document holds is what a load of the saved text gives.
     EXPECT_EQ(allLines(fromText(doc.text())), allLines(doc));
@@ -254,6 +257,17 @@ TEST(Document, LoadLimit)
     EXPECT_EQ(fromText(justFits).size(), kMaxTextSize);
 }
 
+TEST(Document, LoadLeavesNothingToSaveAFailedLoadKeepsTheChanges)
+{
+    Document doc = fromText("a\r\n");
+    EXPECT_FALSE(doc.modified());
+    doc.append("b");
+    expectErrorText([&] { doc.loadBytes(textOfSize(kMaxTextSize + 1)); }, "Text greater than 32K");
+    EXPECT_TRUE(doc.modified());
+    doc.loadBytes("c\r\n");
+    EXPECT_FALSE(doc.modified());
+}
+
 TEST(Document, EditsPastTheCapFailAndChangeNothing)
 {
     // 32755 bytes: room for exactly one more "x" line with its line end.
@@ -284,6 +298,7 @@ TEST(Document, EditsPastTheCapFailAndChangeNothing)
             EXPECT_EQ(doc.text(), full);
             EXPECT_EQ(doc.size(), full.size());
         }
+        EXPECT_EQ(doc.modified(), c.fits);
         expectConsistent(doc);
         // Whatever the edits left can be loaded again.
         EXPECT_NO_THROW(fromText(doc.text()));

@@ -112,9 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Stream in(data, size);
     velkard::Document doc;
     reference::Model model;
+    // Whether any operation changed the text since the last load: what the
+    // document must say it holds to save.
+    bool changed = false;
     doc.setSlotKinds(fuzzKinds());
     model.setSlotKinds(fuzzKinds());
     for (int step = 0; step < 64 && !in.done(); ++step) {
+        std::string before = doc.text();
         switch (in.byte() % 8) {
         case 0: { // set line
             const int index = in.index(doc.count());
@@ -155,8 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 6: { // load bytes
             const std::string bytes = in.file();
-            agree(reference::errorOf([&] { doc.loadBytes(bytes); }), model.loadBytes(bytes), "load");
+            const auto error = reference::errorOf([&] { doc.loadBytes(bytes); });
+            agree(error, model.loadBytes(bytes), "load");
             reference::expectSame(doc, model, "load");
+            if (!error) { // a new text with nothing to save
+                changed = false;
+                before = doc.text();
+            }
             break;
         }
         default: { // a built-looking line, written to a slot or set at an index
@@ -173,6 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         }
         reference::expectSame(doc, model, "after an operation", false);
+        changed = changed || doc.text() != before;
+        if (doc.modified() != changed) {
+            std::fprintf(stderr, "modified is %d after an operation that %s the text\n", int(doc.modified()),
+                doc.text() != before ? "changed" : "kept");
+            std::abort();
+        }
         reference::expectSameSlots(doc, model, "after an operation");
     }
     reference::expectSame(doc, model, "at the end");

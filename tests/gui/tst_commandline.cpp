@@ -195,6 +195,7 @@ void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
     velkard::test::MessageRecorder boxes;
     const velkard::CommandLine line = velkard::readCommandLine(arguments);
     QVERIFY(line.file);
+    velkard::test::Answerer answers; // the file open is replaced unasked
     auto app = velkard::Application::create(data.path());
     QVERIFY(app->openAtStart(*line.file));
     app->showWindows();
@@ -224,6 +225,7 @@ void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
     QCOMPARE(saved.text(), app->main->temp.text());
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(writeBytes(path, text)); // as the next row finds it
+    QCOMPARE(answers.questions, QStringList());
 }
 
 void CommandLineTest::fileThatCannotBeOpenedLeavesTheTemplate_data()

@@ -4,6 +4,7 @@
 // directory, file and file-type lists and fnam.
 #include "Application.h"
 #include "Mainpas.h"
+#include "TestSupport.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "document/AtomicSave.h"
@@ -115,7 +116,8 @@ private slots:
     void plainFileName();
 
     void saveWritesTheDocumentAndNamesTheFile();
-    void saveReplacesAnExistingFileWithoutAsking();
+    void saveAsksBeforeReplacingAnotherFile_data();
+    void saveAsksBeforeReplacingAnotherFile();
     void failedSave_data();
     void failedSave();
     void saveIntoAFullFileSystem();
@@ -176,6 +178,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<velkard::Application> app_;
     QList<Box> boxes_;
+    std::unique_ptr<velkard::test::Answerer> answers_;
     QString startDir_;
     QString mountPoint_;
 };
@@ -192,6 +195,17 @@ void FileDialogsTest::initTestCase()
 void FileDialogsTest::init()
 {
     boxes_.clear();
+    // An Open over unsaved changes is let go on; any other question fails
+    // the test.
+    answers_ = std::make_unique<velkard::test::Answerer>();
+    answers_->otherwise = [this](QMessageBox& box) {
+        if (box.button(QMessageBox::Discard)) {
+            velkard::test::click(QStringLiteral("Discard"))(box);
+        } else {
+            answers_->unexpected << box.text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        }
+    };
     dir_ = std::make_unique<QTemporaryDir>(parent_.filePath(QStringLiteral("work-XXXXXX")));
     QVERIFY(dir_->isValid());
     // The dialogs' directory lists start in the directory current at start.
@@ -205,7 +219,10 @@ void FileDialogsTest::init()
 
 void FileDialogsTest::cleanup()
 {
+    // Checked last: a failed check ends cleanup, which must reset all first.
+    const QStringList unexpected = answers_->unexpected;
     app_.reset();
+    answers_.reset();
     if (!mountPoint_.isEmpty()) {
         ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
         mountPoint_.clear();
@@ -214,6 +231,7 @@ void FileDialogsTest::cleanup()
     // By bytes: QDir cannot remove names that are not UTF-8.
     std::filesystem::remove_all(QFile::encodeName(dir_->path()).toStdString());
     dir_.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void FileDialogsTest::saveAs(const QString& name)
@@ -314,13 +332,83 @@ void FileDialogsTest::saveWritesTheDocumentAndNamesTheFile()
     QCOMPARE(app_->main->temp.text(), std::string("name Other\r\n"));
 }
 
-void FileDialogsTest::saveReplacesAnExistingFileWithoutAsking()
+void FileDialogsTest::saveAsksBeforeReplacingAnotherFile_data()
 {
-    QVERIFY(writeFile(dirPath(QStringLiteral("mine.cfg")), "old text that is longer than it"));
-    saveAs(QStringLiteral("mine.cfg"));
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("answer"); // empty when nothing is asked
+    QTest::addColumn<bool>("written");
+    QTest::newRow("another file, Replace") << "open"
+                                           << "other.cfg"
+                                           << "Replace" << true;
+    QTest::newRow("another file, Cancel") << "open"
+                                          << "other.cfg"
+                                          << "Cancel" << false;
+    QTest::newRow("another file, Escape") << "open"
+                                          << "other.cfg"
+                                          << "Escape" << false;
+    QTest::newRow("another file, Enter") << "open"
+                                         << "other.cfg"
+                                         << "Enter" << false;
+    QTest::newRow("a new name") << "open"
+                                << "new.cfg"
+                                << "" << true;
+    QTest::newRow("the file opened") << "open"
+                                     << "opened.cfg"
+                                     << "" << true;
+    QTest::newRow("the file last saved") << "open, save"
+                                         << "saved.cfg"
+                                         << "" << true;
+    QTest::newRow("the file opened before New") << "open, New"
+                                                << "opened.cfg"
+                                                << "Replace" << true;
+    QTest::newRow("a link to another file") << "open"
+                                            << "link.cfg"
+                                            << "Cancel" << false;
+}
+
+void FileDialogsTest::saveAsksBeforeReplacingAnotherFile()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, target);
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    const QByteArray other = "old text that is longer than it\r\n";
+    QVERIFY(writeFile(dirPath(QStringLiteral("other.cfg")), other));
+    QVERIFY(QFile::link(QStringLiteral("other.cfg"), dirPath(QStringLiteral("link.cfg"))));
+    QVERIFY(writeFile(dirPath(QStringLiteral("opened.cfg")), "name Opened\r\n"));
+    openAs(QStringLiteral("opened.cfg"));
+    if (before.contains(u"save"))
+        saveAs(QStringLiteral("saved.cfg"));
+    if (before.contains(u"New"))
+        app_->main->NewClick();
+    app_->main->temp.append("BIND x +jump");
+    const QByteArray text = QByteArray::fromStdString(app_->main->temp.text());
+    const QByteArray old = readAll(dirPath(target));
+    const auto answerWith = answer == u"Enter" || answer == u"Escape"
+        ? velkard::test::press(answer == u"Enter" ? Qt::Key_Return : Qt::Key_Escape)
+        : velkard::test::click(answer);
+    QWidget* parent = nullptr;
+    if (!answer.isEmpty())
+        answers_->queue([&](QMessageBox& box) {
+            parent = box.parentWidget();
+            answerWith(box);
+        });
+
+    saveAs(target);
+
+    QCOMPARE(answers_->questions,
+        answer.isEmpty() ? QStringList()
+                         : QStringList { target + QStringLiteral(" already exists. Replace it?") });
     QVERIFY(boxes_.isEmpty());
-    QCOMPARE(
-        readAll(dirPath(QStringLiteral("mine.cfg"))), QByteArray::fromStdString(app_->main->temp.text()));
+    if (!answer.isEmpty())
+        QCOMPARE(parent, static_cast<QWidget*>(app_->save)); // the box belongs to the dialog
+    QCOMPARE(readAll(dirPath(target)), written ? text : old);
+    QCOMPARE(readAll(dirPath(QStringLiteral("other.cfg"))), target == u"other.cfg" && written ? text : other);
+    QCOMPARE(app_->main->temp.modified(), !written);
+    // A Cancel leaves the dialog shown, for another name.
+    QCOMPARE(app_->save->isVisible(), !written);
+    QCOMPARE(openName()->text(), written ? target : QStringLiteral("opened.cfg"));
 }
 
 void FileDialogsTest::failedSave_data()
@@ -387,6 +475,7 @@ void FileDialogsTest::saveIntoAFullFileSystem()
     enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
     enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("full"));
     QCOMPARE(control<QLabel>(app_->save, "dir")->text(), full);
+    answers_->queue(velkard::test::click(QStringLiteral("Replace")));
     saveAs(QStringLiteral("mine.cfg"));
 
     QCOMPARE(boxes_.size(), 1);
@@ -406,6 +495,7 @@ void FileDialogsTest::saveThatCannotPutTheOldTextBackSaysWhereItIs()
                 QFile::encodeName(dirPath(QStringLiteral("link.cfg"))).constData())
         == 0);
     velkard::failInPlaceStep(velkard::InPlaceStep::Restore);
+    answers_->queue(velkard::test::click(QStringLiteral("Replace")));
     saveAs(QStringLiteral("mine.cfg"));
     velkard::failInPlaceStep(velkard::InPlaceStep::None);
 
@@ -572,7 +662,10 @@ void FileDialogsTest::namesAsTheirBytes()
         QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
         QVERIFY(boxes_.isEmpty());
     };
+    // The file there is not the one open: replaced once the user says so.
+    answers_->queue(velkard::test::click(QStringLiteral("Replace")));
     saveByPicking();
+    QCOMPARE(answers_->questions.size(), 1);
     QCOMPARE(readBytes(odd + "/new.cfg"), text);
     QCOMPARE(readBytes(file), text);
     QList<QByteArray> expected { name, "new.cfg" };

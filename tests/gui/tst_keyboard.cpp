@@ -192,8 +192,13 @@ void KeyboardTest::tabEntersColourGroupsAtTheirCheckedColour()
     QCOMPARE(main_->temp.line(49), std::string("color 6 4"));
     QCOMPARE(key(Qt::Key_Tab), QStringLiteral("Pant4"));
     QCOMPARE(key(Qt::Key_Tab), QStringLiteral("TabSet"));
-    // New puts both groups back at White; Tab finds them there.
+    // New puts both groups back at White; Tab finds them there. The
+    // colours are changes not saved, so New asks first.
+    velkard::test::Answerer answers;
+    answers.queue(velkard::test::click(QStringLiteral("Discard")));
     press(w<QPushButton>("New"));
+    QCOMPARE(answers.questions.size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(main_)); // again, once the question has gone
     QCOMPARE(main_->temp.line(49), std::string("color 0 0"));
     w<QWidget>("TabSet")->setFocus(Qt::TabFocusReason);
     QCOMPARE(key(Qt::Key_Backtab), QStringLiteral("Pant0"));

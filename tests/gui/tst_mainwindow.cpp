@@ -1,5 +1,5 @@
-// The main window's frame: start-up, caption, New, Open, the pop-up menu
-// and the end of the program.
+// The main window's frame: start-up, caption, New, Open, the pop-up menu,
+// the keys and the end of the program.
 #include "Application.h"
 #include "Mainpas.h"
 #include "TestSupport.h"
@@ -9,6 +9,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "gui/PrintJob.h"
 #include "rules/Tables.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,7 @@
 
 using velkard::test::child;
 using velkard::test::choosePage;
+using velkard::test::click;
 
 class MainWindowTest : public velkard::test::ProgramTest
 {
@@ -53,11 +55,17 @@ private slots:
     void tabOrderFollowsTheForm_data();
     void tabOrderFollowsTheForm();
     void rightClickOverControlOpensPopupMenu();
-    void noAccessKeysShortcutsOrDefaultButtons();
+    void noAccessKeysDefaultButtonsOrOtherKeys();
     void closingMainWindowEndsProgramWhileDialogShown();
     void dialogsAreMadeOnFirstUseOnceEach();
 
+    void usualKeysDoWhatTheButtonsDo_data();
+    void usualKeysDoWhatTheButtonsDo();
+    void keysAreShownInMenuAndHints();
+
 private:
+    std::unique_ptr<velkard::test::Answerer> answers_;
+
     void start()
     {
         app_ = velkard::test::startProgram(data_->path());
@@ -73,11 +81,18 @@ private:
 void MainWindowTest::init()
 {
     prepare();
+    answers_ = std::make_unique<velkard::test::Answerer>();
 }
 
 void MainWindowTest::cleanup()
 {
+    // Checked last: a failed check ends cleanup, which must reset all first.
+    const QStringList unexpected = answers_->unexpected;
+    velkard::test::programEnded(); // a failed row may have left the end pending
+    app_.reset();
+    answers_.reset();
     finish();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void MainWindowTest::startsOnFirstPageWithTemplateLoaded()
@@ -210,6 +225,7 @@ void MainWindowTest::newRestoresTemplateAndResetsFieldsInOrder()
         });
 
     QSignalSpy replaced(&app_->session, &velkard::Session::documentReplaced);
+    answers_->queue(click(QStringLiteral("Discard")));
     QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
 
     QCOMPARE(replaced.count(), 1);
@@ -226,6 +242,7 @@ void MainWindowTest::newWithFieldsAlreadyResetWritesNothing()
 {
     start();
     main_->temp.setLine(47, "name changed");
+    answers_->queue(click(QStringLiteral("Discard")));
     main_->Load1Click();
     // The template's line stands: emptying an empty name runs nothing.
     QCOMPARE(main_->temp.line(47), std::string("name player"));
@@ -242,6 +259,7 @@ void MainWindowTest::newWithoutTemplateShowsErrorAndChangesNothing()
     data_->remove("default.fil");
 
     QSignalSpy replaced(&app_->session, &velkard::Session::documentReplaced);
+    answers_->queue(click(QStringLiteral("Discard")));
     QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
 
     QCOMPARE(replaced.count(), 0);
@@ -425,7 +443,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QVERIFY(app_->About->isVisible());
 }
 
-void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
+void MainWindowTest::noAccessKeysDefaultButtonsOrOtherKeys()
 {
     start();
     // Every window and page, those made on first use too.
@@ -445,8 +463,12 @@ void MainWindowTest::noAccessKeysShortcutsOrDefaultButtons()
         // access key.
         if (auto* label = qobject_cast<QLabel*>(widget))
             QVERIFY2(!label->text().contains(u'&'), qPrintable(label->objectName()));
+        // Keys only for the toolbar's commands and the menu's items.
+        static const QStringList keyed { "NewKey", "openKey", "SaveKey", "PrintKey", "aboutKey", "ExitKey",
+            "Save1", "OPen1", "Load1", "Exit1", "About1" };
         for (QAction* action : widget->actions())
-            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+            QVERIFY2(action->shortcut().isEmpty() || keyed.contains(action->objectName()),
+                qPrintable(action->objectName()));
     }
 }
 
@@ -485,6 +507,66 @@ void MainWindowTest::dialogsAreMadeOnFirstUseOnceEach()
     app_->About->closeDialog();
     QTest::mouseClick(about, Qt::LeftButton);
     QCOMPARE(dialogs(), shown);
+}
+
+void MainWindowTest::usualKeysDoWhatTheButtonsDo_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Ctrl+N") << "template";
+    QTest::newRow("Ctrl+O") << "open";
+    QTest::newRow("Ctrl+S") << "save";
+    QTest::newRow("Ctrl+P") << "print";
+    QTest::newRow("F1") << "about";
+    QTest::newRow("Ctrl+Q") << "ended";
+}
+
+void MainWindowTest::usualKeysDoWhatTheButtonsDo()
+{
+    QFETCH(QString, result);
+    int printDialogs = 0;
+    velkard::gui::setPrintDialogSeam([&](QPrinter&) {
+        ++printDialogs;
+        return false;
+    });
+    start();
+    main_->popupMenu(); // its items show the same keys, and must not take them
+    auto* name = child<QLineEdit>(main_, "name");
+    name->setText(QStringLiteral("Ann"));
+    main_->temp.append("BIND w +forward");
+    main_->temp.setModified(false);
+    name->setFocus();
+
+    QTest::keySequence(name, QKeySequence(QString::fromLatin1(QTest::currentDataTag())));
+
+    velkard::gui::setPrintDialogSeam(nullptr);
+    QCOMPARE(main_->temp.count() == 50, result == u"template");
+    // The toolbar's Open: the dialog shows and the fields are reset at once.
+    QCOMPARE(app_->open.created() && app_->open->isVisible(), result == u"open");
+    QCOMPARE(name->text().isEmpty(), result == u"template" || result == u"open");
+    QCOMPARE(app_->save.created() && app_->save->isVisible(), result == u"save");
+    QCOMPARE(printDialogs, result == u"print" ? 1 : 0);
+    QCOMPARE(app_->About.created() && app_->About->isVisible(), result == u"about");
+    QCOMPARE(velkard::test::programEnded(), result == u"ended");
+    QVERIFY(answers_->questions.isEmpty());
+}
+
+void MainWindowTest::keysAreShownInMenuAndHints()
+{
+    start();
+    QStringList menu;
+    for (QAction* action : main_->popupMenu()->actions())
+        if (!action->isSeparator())
+            menu << (action->text() + u' ' + action->shortcut().toString()).trimmed();
+    QCOMPARE(menu,
+        QStringList({ "Save Ctrl+S", "Open Ctrl+O", "New Ctrl+N", "Check for the game", "Exit Ctrl+Q",
+            "About... F1" }));
+    QStringList hints;
+    for (const char* button : { "New", "open", "Save", "Print", "about", "Exit" })
+        hints << child<QPushButton>(main_, button)->toolTip();
+    QCOMPARE(hints,
+        QStringList({ "Create a new player file. (Ctrl+N)", "Open an existing player file. (Ctrl+O)",
+            "Save configuration file (Ctrl+S)", "Print configuration file (Ctrl+P)", "About Velkard (F1)",
+            "Exit Velkard (Ctrl+Q)" }));
 }
 
 QTEST_MAIN(MainWindowTest)

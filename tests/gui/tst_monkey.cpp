@@ -223,6 +223,7 @@ private:
     QString workPath_;
     QString startDir_;
     std::unique_ptr<velkard::test::MessageRecorder> boxes_;
+    std::unique_ptr<velkard::test::Answerer> answers_;
     std::unique_ptr<velkard::Application> app_;
     std::unique_ptr<velkard::test::LineShapes> shapes_;
     std::unique_ptr<Random> random_;
@@ -265,6 +266,15 @@ void MonkeyTest::init()
     // temporary directory are ever opened or written.
     QVERIFY(QDir::setCurrent(workPath_));
     boxes_ = std::make_unique<velkard::test::MessageRecorder>();
+    // A question (save the changes? replace the file?) gets any of its
+    // answers, as a hurried user gives.
+    answers_ = std::make_unique<velkard::test::Answerer>();
+    answers_->otherwise = [this](QMessageBox& box) {
+        const QList<QAbstractButton*> buttons = box.buttons();
+        QAbstractButton* button = buttons[random_->below(int(buttons.size()))];
+        note(QStringLiteral("answer %1").arg(button->text()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
     monkeyApp()->escaped.clear();
 }
 
@@ -272,6 +282,7 @@ void MonkeyTest::cleanup()
 {
     app_.reset();
     velkard::gui::setPrintDialogSeam(nullptr);
+    answers_.reset();
     boxes_.reset();
     QDir::setCurrent(startDir_);
     if (!workPath_.isEmpty())

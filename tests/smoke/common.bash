@@ -38,3 +38,17 @@ poll() {
 
 # The first visible window whose name matches the pattern.
 visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
+
+# Waits, at most about five seconds, for the program to end, which it must
+# do with status 0; what it was waiting for names the failure.
+ends_with_status_0() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running after $1"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" = 0 ] || fail "ended with status $status"
+}

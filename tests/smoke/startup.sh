@@ -53,13 +53,5 @@ import -window root "$shot"
 # The Exit button on the toolbar, at 440, 4; 69 by 33.
 xdotool mousemove --sync $((X + 474)) $((Y + 20)) click 1
 
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after Exit"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "ended with status $status"
+ends_with_status_0 "Exit"
 echo "startup: ok, screenshot in $shot"

@@ -3,8 +3,13 @@
 #include "Application.h"
 #include "Mainpas.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 
 namespace velkard::test {
 namespace {
@@ -70,6 +75,74 @@ QStringList MessageRecorder::errors() const
         if (box.kind == gui::BoxKind::Error)
             texts << box.text;
     return texts;
+}
+
+Answerer::Answerer()
+{
+    qApp->installEventFilter(this);
+}
+
+Answerer::~Answerer()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool Answerer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            // Answered from the box's own event loop, once it waits.
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (shown && shown->isVisible())
+                    answer(shown);
+            });
+        }
+    return false;
+}
+
+void Answerer::answer(QMessageBox* box)
+{
+    questions << box->text();
+    if (!answers_.empty()) {
+        Answer next = std::move(answers_.front());
+        answers_.pop_front();
+        next(*box);
+    } else if (otherwise) {
+        otherwise(*box);
+    } else {
+        unexpected << box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
+}
+
+Answerer::Answer click(const QString& button)
+{
+    return [button](QMessageBox& box) {
+        for (QAbstractButton* b : box.buttons())
+            if (b->text() == button) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        qFatal("no button %s in \"%s\"", qPrintable(button), qPrintable(box.text()));
+    };
+}
+
+Answerer::Answer press(Qt::Key key)
+{
+    return [key](QMessageBox& box) { QTest::keyClick(&box, key); };
+}
+
+bool programEnded()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+    const bool ended = probe.exec() == -1;
+    if (ended) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    return ended;
 }
 
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)

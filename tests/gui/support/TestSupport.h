@@ -4,11 +4,14 @@
 #include "gui/MessageBoxes.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class Tmain;
@@ -58,6 +61,39 @@ public:
     // The texts of the error boxes, in order.
     QStringList errors() const;
 };
+
+// Answers the program's questions, its modal message boxes, as a user
+// would: each box that shows is handed, once it waits for its answer, to
+// the next of the queued answers, which clicks a button or presses a key.
+// With none queued, otherwise answers; without it the box is cancelled and
+// its text recorded in unexpected. Every question's text is recorded.
+class Answerer : public QObject
+{
+public:
+    using Answer = std::function<void(QMessageBox&)>;
+    Answerer();
+    ~Answerer() override;
+    void queue(Answer answer) { answers_.push_back(std::move(answer)); }
+    Answer otherwise;
+    QStringList questions;
+    QStringList unexpected;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void answer(QMessageBox* box);
+    std::deque<Answer> answers_;
+};
+// Clicks the box's button with this text.
+Answerer::Answer click(const QString& button);
+// Presses key in the box.
+Answerer::Answer press(Qt::Key key);
+
+// Whether QCoreApplication::exit, the end of the program, has been called
+// since the last look. Until the application's loop runs again every event
+// loop (a question's) would end at once, so it is run here.
+bool programEnded();
 
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);

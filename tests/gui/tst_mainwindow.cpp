@@ -64,8 +64,6 @@ private slots:
     void keysAreShownInMenuAndHints();
 
 private:
-    std::unique_ptr<velkard::test::Answerer> answers_;
-
     void start()
     {
         app_ = velkard::test::startProgram(data_->path());
@@ -81,18 +79,12 @@ private:
 void MainWindowTest::init()
 {
     prepare();
-    answers_ = std::make_unique<velkard::test::Answerer>();
+    answerQuestions();
 }
 
 void MainWindowTest::cleanup()
 {
-    // Checked last: a failed check ends cleanup, which must reset all first.
-    const QStringList unexpected = answers_->unexpected;
-    velkard::test::programEnded(); // a failed row may have left the end pending
-    app_.reset();
-    answers_.reset();
     finish();
-    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void MainWindowTest::startsOnFirstPageWithTemplateLoaded()

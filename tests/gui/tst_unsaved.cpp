@@ -36,7 +36,7 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-class UnsavedTest : public QObject
+class UnsavedTest : public velkard::test::ProgramTest
 {
     Q_OBJECT
 private slots:
@@ -51,18 +51,11 @@ private slots:
     void sessionEnd();
 
 private:
-    std::unique_ptr<velkard::test::DataDir> data_;
-    std::unique_ptr<velkard::test::MessageRecorder> boxes_;
-    std::unique_ptr<velkard::test::Answerer> answers_;
     std::unique_ptr<QTemporaryDir> work_;
-    std::unique_ptr<velkard::Application> app_;
-    Tmain* main_ = nullptr;
 
     void start()
     {
-        app_ = velkard::test::startProgram(data_->path());
-        main_ = app_->main;
-        QVERIFY(QTest::qWaitForWindowActive(main_));
+        launch();
         // Both file dialogs in the working directory.
         for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) })
             dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
@@ -79,23 +72,15 @@ private:
 
 void UnsavedTest::init()
 {
-    data_ = std::make_unique<velkard::test::DataDir>();
-    boxes_ = std::make_unique<velkard::test::MessageRecorder>();
-    answers_ = std::make_unique<velkard::test::Answerer>();
+    prepare();
+    answerQuestions();
     work_ = std::make_unique<QTemporaryDir>();
 }
 
 void UnsavedTest::cleanup()
 {
-    // Checked last: a failed check ends cleanup, which must reset all first.
-    const QStringList unexpected = answers_->unexpected;
-    velkard::test::programEnded(); // a failed row may have left the end pending
-    app_.reset();
-    answers_.reset();
-    boxes_.reset();
+    finish();
     work_.reset();
-    data_.reset();
-    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void UnsavedTest::unsavedChangesAreAskedFor_data()

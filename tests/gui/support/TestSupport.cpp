@@ -159,6 +159,11 @@ void ProgramTest::prepare(bool recordBoxes)
         boxes_ = std::make_unique<MessageRecorder>();
 }
 
+void ProgramTest::answerQuestions()
+{
+    answers_ = std::make_unique<Answerer>();
+}
+
 void ProgramTest::launch()
 {
     app_ = startProgram(data_->path());
@@ -168,10 +173,18 @@ void ProgramTest::launch()
 
 void ProgramTest::finish()
 {
+    // Checked last: a failed check ends cleanup, which must reset all first.
+    QStringList unexpected;
+    if (answers_) {
+        unexpected = answers_->unexpected;
+        programEnded(); // a failed row may have left the end pending
+    }
     app_.reset();
     main_ = nullptr;
+    answers_.reset();
     boxes_.reset();
     data_.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
 }
 
 void choosePage(Tmain* main, int index)

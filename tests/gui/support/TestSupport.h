@@ -105,13 +105,18 @@ class ProgramTest : public QObject
 {
 protected:
     void prepare(bool recordBoxes = true);
+    // Answers the program's questions from answers_; finish fails the test
+    // for any question no answer was queued for.
+    void answerQuestions();
     // Starts the program as its entry does; the main window becomes active.
     void launch();
-    // Closes the program, then stops recording and removes the directory.
+    // Closes the program, then stops recording and answering and removes
+    // the directory.
     void finish();
 
     std::unique_ptr<DataDir> data_;
     std::unique_ptr<MessageRecorder> boxes_;
+    std::unique_ptr<Answerer> answers_;
     std::unique_ptr<Application> app_;
     Tmain* main_ = nullptr;
 };

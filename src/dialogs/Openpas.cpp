@@ -47,30 +47,31 @@ void Topen::OpenClick()
         const auto file = controls_->chosenFile();
         if (file && replaceCheck_) {
             const QString name = ui->fnam->text();
-            auto load = [this, path = file->path, bytes = file->name, name] { openFile(path, bytes, name); };
+            auto load = [this, path = file->path, bytes = file->name, name] {
+                if (!openFile(path, bytes, name))
+                    velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+            };
             if (replaceCheck_(this, load) != velkard::Proceed::Now)
                 return; // kept, or opened once the changes are saved
         }
-        if (file)
-            openFile(file->path, file->name, ui->fnam->text());
-        else
+        if (!file || !openFile(file->path, file->name, ui->fnam->text()))
             velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
         closeDialog();
     });
 }
 
-void Topen::openFile(const std::string& path, const std::string& bytes, const QString& name)
+bool Topen::openFile(const std::string& path, const std::string& bytes, const QString& name)
 {
     try {
         session_.openDocument(path);
     } catch (const std::exception&) {
-        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
-        return;
+        return false;
     }
     // A Save dialog not yet shown starts at the file opened.
     session_.setSaveStart(controls_->directoryPath(), name, bytes);
     if (session_.fileName() != name)
         session_.setSavedFileName(name, bytes);
+    return true;
 }
 
 void Topen::CancelClick()

@@ -34,34 +34,40 @@ Tsave::~Tsave() = default;
 void Tsave::SaveClick()
 {
     velkard::gui::guarded([&] {
-        bool saved = false;
-        try {
-            // As in the open dialog: no wildcard and no directory of its own.
-            if (const auto file = controls_->chosenFile()) {
-                // Another file of that name is replaced only when the user
-                // says so; the dialog then stays for another name.
-                if (replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
-                    return;
-                // The document's save is atomic: a failed save leaves the
-                // file that was there as it was.
-                session_.document().save(file->path);
-                session_.document().setModified(false);
-                session_.setCurrentFile(file->path);
-                // The open dialog's field records the current file name;
-                // it changes only once the file is written.
-                session_.setSavedFileName(ui->fnam->text(), file->name);
-                saved = true;
-            }
-        } catch (const velkard::OldTextKeptAside& e) {
-            // The file may be incomplete: the user is told where its old
-            // text is.
-            velkard::gui::showError(QString::fromUtf8(e.what()));
-        } catch (const std::exception&) { }
+        // As in the open dialog: no wildcard and no directory of its own.
+        const auto file = controls_->chosenFile();
+        // Another file of that name is replaced only when the user says
+        // so; the dialog then stays for another name.
+        if (file && replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
+            return;
+        const bool saved = file && saveFile(file->path, file->name, ui->fnam->text());
         if (!saved)
             velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));
         closeDialog();
         emit saveEnded(saved);
     });
+}
+
+bool Tsave::saveFile(const std::string& path, const std::string& bytes, const QString& name)
+{
+    try {
+        // The document's save is atomic: a failed save leaves the file that
+        // was there as it was.
+        session_.document().save(path);
+    } catch (const velkard::OldTextKeptAside& e) {
+        // The file may be incomplete: the user is told where its old text
+        // is.
+        velkard::gui::showError(QString::fromUtf8(e.what()));
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    session_.document().setModified(false);
+    session_.setCurrentFile(path);
+    // The open dialog's field records the current file name; it changes
+    // only once the file is written.
+    session_.setSavedFileName(name, bytes);
+    return true;
 }
 
 bool Tsave::replacesAnotherFile(const std::string& path) const

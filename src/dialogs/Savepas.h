@@ -35,6 +35,9 @@ public slots:
     void CancelClick();
 
 private:
+    // Writes the document to path, the file whose name is bytes, shown as
+    // name; false when it cannot be written.
+    bool saveFile(const std::string& path, const std::string& bytes, const QString& name);
     // Whether saving to path replaces a file other than the current one.
     bool replacesAnotherFile(const std::string& path) const;
 

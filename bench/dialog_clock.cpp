@@ -7,9 +7,9 @@
 // Prints the milliseconds from the click (the dialog asked to show, made on
 // first use) to the end of its first paint, and the number of files listed
 // when that frame was drawn. bench/dialogs runs it in turns.
-#include "Application.h"
-#include "Mainpas.h"
+#include "app/Application.h"
 #include "dialogs/Openpas.h"
+#include "mainpas/Mainpas.h"
 #include "platform/DataFiles.h"
 
 #include <QApplication>

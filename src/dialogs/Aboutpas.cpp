@@ -1,6 +1,6 @@
 #include "dialogs/Aboutpas.h"
 
-#include "Application.h"
+#include "app/Application.h"
 #include "dialogs/Licnspas.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"

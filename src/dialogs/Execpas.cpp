@@ -1,6 +1,6 @@
 #include "dialogs/Execpas.h"
 
-#include "Session.h"
+#include "app/Session.h"
 #include "document/Document.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"

@@ -1,6 +1,6 @@
 #include "dialogs/Openpas.h"
 
-#include "Session.h"
+#include "app/Session.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"

@@ -2,7 +2,7 @@
 // configuration document with that file's text.
 #pragma once
 
-#include "Session.h"
+#include "app/Session.h"
 #include "gui/DialogBase.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "dialogs/Savepas.h"
 
-#include "Session.h"
+#include "app/Session.h"
 #include "document/AtomicSave.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"

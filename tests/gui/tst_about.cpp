@@ -1,7 +1,6 @@
 // The About and Licensing dialogs, how the main window reaches them, and
 // the pictures that the forms and the code name.
-#include "Application.h"
-#include "Mainpas.h"
+#include "app/Application.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
@@ -11,6 +10,7 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TextColours.h"
+#include "mainpas/Mainpas.h"
 #include "platform/DataFiles.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 // What a screen reader is told about the windows: every input, in every
 // window, carries a name, and what the accessibility tree says of each
 // window and of the controls a screen reader could not tell apart.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "mainpas/Mainpas.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The pop-up menu's "Check for the game": the findings for the document
 // being edited in a small list, or "No problems found"; saving stays open.
-#include "Application.h"
-#include "Mainpas.h"
-#include "Session.h"
 #include "TestSupport.h"
+#include "app/Application.h"
+#include "app/Session.h"
 #include "dialogs/Checkpas.h"
 #include "dialogs/Savepas.h"
+#include "mainpas/Mainpas.h"
 #include "platform/DataFiles.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The command line: what it reads, and a file named on it opened at start
 // as if picked in the Open dialog.
-#include "Application.h"
-#include "CommandLine.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
+#include "mainpas/Mainpas.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The Execution Commands dialog on the real window: its command list, the
 // lines it appends and the ways an append fails.
-#include "Application.h"
-#include "Mainpas.h"
+#include "app/Application.h"
 #include "dialogs/Execpas.h"
 #include "gui/MessageBoxes.h"
+#include "mainpas/Mainpas.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"
 

@@ -2,14 +2,14 @@
 // directory of a private parent: loads and saves that succeed and fail,
 // names that are not plain UTF-8, and the links between the drive,
 // directory, file and file-type lists and fnam.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "document/AtomicSave.h"
 #include "gui/FileControls.h"
 #include "gui/MessageBoxes.h"
+#include "mainpas/Mainpas.h"
 #include "platform/Directory.h"
 
 #include <QComboBox>

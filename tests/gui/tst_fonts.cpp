@@ -2,15 +2,15 @@
 // font becomes once they exist (a desktop theme setting a larger one), every
 // label, button, list item, drop-down text and tab still fits its text, in
 // the windows and pages made before the change and in those made after it.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "mainpas/Mainpas.h"
 
 #include <QApplication>
 #include <QCheckBox>

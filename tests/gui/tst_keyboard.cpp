@@ -1,11 +1,11 @@
 // The windows driven by keys alone: browsing the variable list, the pop-up
 // menu's keys, where the focus goes when a button hides itself, and the
 // window each message box belongs to.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
+#include "mainpas/Mainpas.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The Key Configurations page through real clicks: single bindings,
 // sequences and the refusals, asserting on the document's last line.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
+#include "mainpas/Mainpas.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"
 

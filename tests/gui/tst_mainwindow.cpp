@@ -1,8 +1,7 @@
 // The main window's frame: start-up, caption, New, Open, the pop-up menu,
 // the keys and the end of the program.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
@@ -10,6 +9,7 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "gui/PrintJob.h"
+#include "mainpas/Mainpas.h"
 #include "rules/Tables.h"
 
 #include <QAbstractButton>

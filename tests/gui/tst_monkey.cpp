@@ -5,16 +5,16 @@
 //
 // VELKARD_MONKEY_SEED and VELKARD_MONKEY_EVENTS replay or lengthen a run;
 // VELKARD_MONKEY_TRACE prints every action.
-#include "Application.h"
-#include "Mainpas.h"
 #include "MonkeyLines.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "gui/FileControls.h"
 #include "gui/PrintJob.h"
+#include "mainpas/Mainpas.h"
 #include "rules/ExecLines.h"
 #include "text/Cp1252.h"
 

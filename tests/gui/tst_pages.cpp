@@ -1,9 +1,9 @@
 // The Player Data, Uniform Colors and Variable Speeds pages, driven through
 // their real widgets, asserting on the document.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Execpas.h"
+#include "mainpas/Mainpas.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"
 

@@ -2,11 +2,11 @@
 // Open dialog, nickname, colours and a variable set on their pages, saved
 // with the Save dialog. Every line the player wrote is in the saved file,
 // in order, with the settings after them.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
+#include "mainpas/Mainpas.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // window's close button, New or Open drops unsaved changes, what each
 // answer does to the files and the document, and the end of the desktop
 // session.
-#include "Application.h"
-#include "Mainpas.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "gui/FileControls.h"
+#include "mainpas/Mainpas.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "Application.h"
-#include "Mainpas.h"
+#include "app/Application.h"
+#include "mainpas/Mainpas.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // Program entry: the command line, the application title, the windows, the
 // event loop.
-#include "Application.h"
-#include "CommandLine.h"
-#include "Mainpas.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
 #include "check/GameCheck.h"
 #include "gui/DisplayGuard.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "mainpas/Mainpas.h"
 #include "platform/DataFiles.h"
 
 #include <QApplication>

@@ -3,13 +3,13 @@
 // rule from rules/ and writes the line into the document. The last three
 // pages are built from their own forms when first needed: the first choice
 // of their tab, or a handler of theirs.
-#include "Application.h"
-#include "Mainpas.h"
+#include "app/Application.h"
 #include "dialogs/Execpas.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "mainpas/Mainpas.h"
 #include "rules/SlotLines.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"

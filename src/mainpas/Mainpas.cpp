@@ -1,9 +1,9 @@
 // The main window's frame: start-up, caption, toolbar, pop-up menu and tab
 // strip. The pages' handlers are in MainpasPages.cpp.
-#include "Mainpas.h"
+#include "mainpas/Mainpas.h"
 
-#include "Application.h"
-#include "Session.h"
+#include "app/Application.h"
+#include "app/Session.h"
 #include "check/GameCheck.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Checkpas.h"

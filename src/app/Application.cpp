@@ -1,6 +1,5 @@
-#include "Application.h"
+#include "app/Application.h"
 
-#include "Mainpas.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
@@ -9,6 +8,7 @@
 #include "dialogs/Where.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
+#include "mainpas/Mainpas.h"
 #include "platform/Directory.h"
 #include "text/DisplayText.h"
 

@@ -5,7 +5,7 @@
 // open() and exec().
 #pragma once
 
-#include "Session.h"
+#include "app/Session.h"
 #include "gui/MessageBoxes.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 // The main window's frame: start-up, caption, toolbar, pop-up menu and tab
-// strip. The pages' handlers are in MainpasPages.cpp.
+// strip, and the resets of New and Open. Each page's handlers are in a file
+// of its own (MainpasPlayerData.cpp...).
 #include "mainpas/Mainpas.h"
 
 #include "app/Application.h"
@@ -73,6 +74,11 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     , app_(app)
     , dataDir_(std::move(dataDir))
     , ui(std::make_unique<Ui::Tmain>())
+    , colours_([this](Ui::UniformColors& page) { setupUniformColors(page); },
+          [this](Ui::UniformColors& page, const ColourValues& values) { showUniformColors(page, values); })
+    , speeds_([this](Ui::VariableSpeeds& page) { setupVariableSpeeds(page); }, &Tmain::showVariableSpeeds)
+    , keys_([this](Ui::KeyConfigurations& page) { setupKeyConfigurations(page); },
+          &Tmain::showKeyConfigurations)
 {
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
@@ -441,6 +447,29 @@ void Tmain::ExitClick()
 void Tmain::Exit1Click()
 {
     ExitClick();
+}
+
+void Tmain::buildPage(int index)
+{
+    if (index == 1)
+        colours_.form();
+    else if (index == 2)
+        speeds_.form();
+    else if (index == 3)
+        keys_.form();
+}
+
+void Tmain::resetFields()
+{
+    speeds_.set([](SpeedsValues& page) {
+        page.value = QString();
+        page.variableRow = 0; // without running the list's handler
+    });
+    ui->name->clear();
+    ui->hostname->clear();
+    // Both groups of a colour page not built still hold colour 0, so
+    // nothing moves and no slot is written.
+    colours_.set([](ColourValues& page) { page.shirt = page.pants = 0; });
 }
 
 void Tmain::TabSetClick()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "mainpas/LazyPage.h"
 #include "rules/KeyBinding.h"
 
 #include <QString>
@@ -28,6 +29,26 @@ namespace velkard {
 struct Application;
 class Session;
 } // namespace velkard
+
+// What the start and the resets set on the pages built later; see
+// LazyPage.
+struct ColourValues
+{
+    std::optional<int> shirt; // the checked colours
+    std::optional<int> pants;
+};
+struct SpeedsValues
+{
+    std::optional<QString> value; // val's text
+    std::optional<int> variableRow; // selected without running its handler
+    std::optional<QString> description; // the label's caption
+};
+struct KeyValues
+{
+    std::optional<QString> key;
+    std::optional<int> movementRow;
+    std::optional<velkard::rules::KeyPageState> state; // Stop, clk, cancel and the sequence
+};
 
 class Tmain : public QWidget
 {
@@ -103,13 +124,13 @@ private:
     // Builds notebook page index unless it is built; the page then shows
     // what the start and the resets have set on it so far.
     void buildPage(int index);
-    void buildUniformColors();
-    void buildVariableSpeeds();
-    void buildKeyConfigurations();
-    // The pages' forms, each built on first use.
-    Ui::UniformColors& colours();
-    Ui::VariableSpeeds& speeds();
-    Ui::KeyConfigurations& keys();
+    // Each page's setup, once, and the showing of its values.
+    void setupUniformColors(Ui::UniformColors& page);
+    void showUniformColors(Ui::UniformColors& page, const ColourValues& values);
+    void setupVariableSpeeds(Ui::VariableSpeeds& page);
+    static void showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values);
+    void setupKeyConfigurations(Ui::KeyConfigurations& page);
+    static void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
     // The resets of New and the toolbar's Open, through the fields' own
     // change handling.
     void resetFields();
@@ -127,15 +148,9 @@ private:
     velkard::Application& app_;
     std::string dataDir_;
     std::unique_ptr<Ui::Tmain> ui;
-    std::unique_ptr<Ui::UniformColors> colours_;
-    std::unique_ptr<Ui::VariableSpeeds> speeds_;
-    std::unique_ptr<Ui::KeyConfigurations> keys_;
-    // What the start and the resets have set on pages 2 and 3 while they
-    // are not built: the description label's caption and the selected rows.
-    // A page not built holds its start values otherwise.
-    std::optional<QString> description_;
-    int variableRow_ = -1;
-    int movementRow_ = -1;
+    velkard::gui::LazyPage<Ui::UniformColors, ColourValues> colours_;
+    velkard::gui::LazyPage<Ui::VariableSpeeds, SpeedsValues> speeds_;
+    velkard::gui::LazyPage<Ui::KeyConfigurations, KeyValues> keys_;
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -1,0 +1,163 @@
+// The Key Configurations page: a key bound to one action, or a sequence
+// of actions collected press by press. Built on first use.
+#include "gui/DialogBase.h"
+#include "gui/Fonts.h"
+#include "gui/MessageBoxes.h"
+#include "mainpas/Mainpas.h"
+#include "mainpas/PageHelpers.h"
+#include "rules/Tables.h"
+#include "text/Cp1252.h"
+#include "ui_Mainpas.h"
+#include "ui_MainpasKeyConfigurations.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using velkard::gui::chainBeforeTabs;
+using velkard::gui::fromCp1252;
+using velkard::gui::guarded;
+using velkard::gui::selectedRow;
+using velkard::gui::selectRow;
+using velkard::gui::setPicture;
+using velkard::gui::toCp1252;
+namespace rules = velkard::rules;
+
+namespace {
+
+// A key field's text for the binding rules. A character Windows-1252
+// cannot hold would become "?" and bind the "?" key: it goes to the rules
+// as a control character (SUB, the substitute) instead, which names no key
+// and is refused like any other.
+std::string keyText(const QString& text)
+{
+    std::string bytes = toCp1252(text);
+    if (fromCp1252(bytes) != text)
+        return std::string(1, '\x1a');
+    return bytes;
+}
+
+} // namespace
+
+void Tmain::setupKeyConfigurations(Ui::KeyConfigurations& page)
+{
+    page.setupUi(ui->KeyConfigurations);
+    velkard::gui::setFallback(page.mvmnt, QFont::SansSerif);
+    page.mvmnt->setUniformItemSizes(true);
+    for (const rules::Movement& movement : rules::kMovements) {
+        auto* item = new QListWidgetItem(fromCp1252(movement.item), page.mvmnt);
+        item->setSizeHint(QSize(0, 14));
+    }
+    for (const rules::NamedKey& key : rules::kNamedKeys)
+        page.othrkey->addItem(fromCp1252(key.item));
+    page.othrkey->setCurrentIndex(0);
+    page.othrkey->setInsertPolicy(QComboBox::NoInsert);
+    // A typed key is taken as typed: no completion from the list ("m" must
+    // not become "mouse1").
+    page.othrkey->setCompleter(nullptr);
+    // The field typed into is named like the drop-down it belongs to.
+    page.othrkey->lineEdit()->setAccessibleName(page.othrkey->accessibleName());
+
+    setPicture(page.Ok, "commit", { 40, 80 });
+    setPicture(page.enterin, "sequence-start", { 20, 20 });
+    setPicture(page.Stop, "sequence-stop", { 20, 20 });
+    page.Ok->setToolTip(QString());
+    page.Ok->setAccessibleName(QStringLiteral("Commit"));
+
+    // The check box sizes to its caption and keeps clear of the list.
+    page.off->adjustSize();
+    const int room = page.mvmnt->x() - 4;
+    if (page.off->geometry().right() > room)
+        page.off->move(room - page.off->width(), page.off->y());
+    for (QLabel* label : { page.Label6, page.Label7, page.Label8, page.Label9, page.clk })
+        label->adjustSize();
+    velkard::gui::clearDefaultButtons(ui->KeyConfigurations);
+    chainBeforeTabs(ui->KeyConfigurations, ui->TabSet);
+
+    showKeyConfigurations(page, { std::nullopt, std::nullopt, keyPage_ });
+
+    connect(page.Ok, &QPushButton::clicked, this, &Tmain::OkClick);
+    connect(page.enterin, &QPushButton::clicked, this, &Tmain::enterinClick);
+    connect(page.Stop, &QPushButton::clicked, this, &Tmain::StopClick);
+    connect(page.cancel, &QPushButton::clicked, this, &Tmain::cancelClick);
+}
+
+void Tmain::showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values)
+{
+    if (values.key)
+        page.key->setText(*values.key);
+    if (values.state) {
+        page.Stop->setVisible(values.state->stopShown);
+        page.clk->setVisible(values.state->promptShown);
+        page.cancel->setVisible(values.state->promptShown);
+        page.sequence->setText(fromCp1252(values.state->sequence));
+    }
+    if (values.movementRow)
+        selectRow(page.mvmnt, *values.movementRow);
+}
+
+void Tmain::resetKeyPage()
+{
+    keyPage_ = {};
+    keys_.set([&](KeyValues& page) {
+        page.key = QString(); // still empty on a page not built
+        page.state = keyPage_;
+        page.movementRow = 0;
+    });
+}
+
+void Tmain::showKeyPage()
+{
+    keys_.set([&](KeyValues& page) { page.state = keyPage_; });
+}
+
+void Tmain::OkClick()
+{
+    guarded([&] {
+        Ui::KeyConfigurations& page = keys_.form();
+        rules::CommitInput input;
+        input.off = page.off->isChecked();
+        input.key = keyText(page.key->text());
+        input.othrkey = keyText(page.othrkey->currentText());
+        input.movement = selectedRow(page.mvmnt);
+        page.off->setChecked(false);
+
+        // A refused press or a refused append skips the rest: the page and
+        // key keep what they showed.
+        rules::CommitResult result = rules::commitPress(keyPage_, input);
+        if (result.append)
+            temp.append(*result.append);
+        keyPage_ = std::move(result.state);
+        showKeyPage();
+        page.key->clear();
+    });
+}
+
+void Tmain::enterinClick()
+{
+    guarded([&] {
+        keyPage_ = rules::enterSequence(std::move(keyPage_));
+        showKeyPage();
+        QLabel* sequence = keys_.form().sequence;
+        sequence->resize(425, sequence->height());
+    });
+}
+
+void Tmain::StopClick()
+{
+    guarded([&] {
+        keyPage_ = rules::stopSequence(std::move(keyPage_));
+        // Stop hides itself; Commit is the next step.
+        keys_.form().Ok->setFocus();
+        showKeyPage();
+    });
+}
+
+void Tmain::cancelClick()
+{
+    guarded([&] {
+        keyPage_ = rules::cancelSequence(std::move(keyPage_));
+        // Or Cancel hides itself; Commit is the next step.
+        keys_.form().Ok->setFocus();
+        showKeyPage();
+    });
+}

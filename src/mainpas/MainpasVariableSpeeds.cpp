@@ -1,0 +1,105 @@
+// The Variable Speeds page: a variable picked from the list, its
+// description, and its value written into its slot. Built on first use.
+#include "app/Application.h"
+#include "dialogs/Execpas.h"
+#include "gui/DialogBase.h"
+#include "gui/Fonts.h"
+#include "gui/MessageBoxes.h"
+#include "mainpas/Mainpas.h"
+#include "mainpas/PageHelpers.h"
+#include "rules/SlotLines.h"
+#include "rules/Tables.h"
+#include "text/Cp1252.h"
+#include "ui_Mainpas.h"
+#include "ui_MainpasVariableSpeeds.h"
+
+#include <QSignalBlocker>
+
+using velkard::gui::chainBeforeTabs;
+using velkard::gui::fromCp1252;
+using velkard::gui::guarded;
+using velkard::gui::selectedRow;
+using velkard::gui::selectRow;
+using velkard::gui::setPicture;
+using velkard::gui::toCp1252;
+namespace rules = velkard::rules;
+
+void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
+{
+    page.setupUi(ui->VariableSpeeds);
+    for (std::string_view item : rules::kVariables)
+        page.variable->addItem(fromCp1252(item));
+    // Descriptions are data, shown as they stand, never as markup.
+    page.arg->setTextFormat(Qt::PlainText);
+    velkard::gui::setFallback(page.execcmmands, QFont::SansSerif);
+    setPicture(page.commit, "commit-changes", { 20, 20 });
+    setPicture(page.execcmmands, "exec-commands", { 20, 20 });
+    for (QLabel* label : { page.Label3, page.Label4, page.Label5 })
+        label->adjustSize();
+    velkard::gui::clearDefaultButtons(ui->VariableSpeeds);
+    chainBeforeTabs(ui->VariableSpeeds, ui->TabSet);
+
+    // Browsing the list with the keys shows each description and leaves
+    // the focus in the list; a click also moves it to the value.
+    connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::describeVariable);
+    connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
+    connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
+    connect(page.execcmmands, &QPushButton::clicked, this, &Tmain::execcmmandsClick);
+}
+
+void Tmain::showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values)
+{
+    if (values.value)
+        page.val->setText(*values.value);
+    if (values.variableRow) {
+        const QSignalBlocker blocker(page.variable);
+        selectRow(page.variable, *values.variableRow);
+    }
+    if (values.description) {
+        // The caption at its width of 160.
+        page.arg->setText(*values.description);
+        page.arg->resize(160, page.arg->heightForWidth(160));
+    }
+}
+
+void Tmain::showDescription(const QString& text)
+{
+    speeds_.set([&](SpeedsValues& page) { page.description = text; });
+}
+
+void Tmain::describeVariable()
+{
+    guarded([&] {
+        const int i = selectedRow(speeds_.form().variable);
+        QString text = fromCp1252(dscrptn.line(i));
+        if (text == QLatin1String("?"))
+            text = QStringLiteral("Unknown Purpose");
+        showDescription(text);
+    });
+}
+
+void Tmain::variableChange()
+{
+    describeVariable();
+    guarded([&] {
+        // The old value is selected, so what is typed next replaces it.
+        speeds_.form().val->setFocus();
+        speeds_.form().val->selectAll();
+    });
+}
+
+void Tmain::commitClick()
+{
+    guarded([&] {
+        const Ui::VariableSpeeds& page = speeds_.form();
+        const int i = selectedRow(page.variable);
+        if (i < 0)
+            return; // no variable selected: no slot to write
+        temp.setSlot(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
+    });
+}
+
+void Tmain::execcmmandsClick()
+{
+    guarded([&] { app_.exec->showDialog(); });
+}

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     whenExposed(main, [&] {
         clock.start();
         if (ours) {
-            Topen* open = app->open;
+            Topen* open = app->open.get();
             watch = std::make_unique<FirstPaint>(open, clock);
             open->showDialog();
         } else {

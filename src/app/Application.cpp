@@ -32,7 +32,7 @@ Application::Application()
         });
         return dialog;
     })
-    , About([this] { return std::make_unique<TAbout>(*this, main); })
+    , About([this] { return std::make_unique<TAbout>([this] { license->showDialog(); }, main); })
     , open([this] {
         auto dialog = std::make_unique<Topen>(session, main);
         dialog->setReplaceCheck([this](QWidget* parent, std::function<void()> load) {

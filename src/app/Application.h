@@ -34,6 +34,8 @@ public:
         : factory_(std::move(factory))
     { }
 
+    // The window, made now if it is not yet. Only asked for, it is made:
+    // created() says whether it exists without making it.
     T* get()
     {
         if (!window_)
@@ -41,7 +43,6 @@ public:
         return window_.get();
     }
     T* operator->() { return get(); }
-    operator T*() { return get(); }
 
     bool created() const { return window_ != nullptr; }
     void reset() { window_.reset(); }

@@ -1,16 +1,14 @@
 #include "dialogs/Aboutpas.h"
 
-#include "app/Application.h"
-#include "dialogs/Licnspas.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TextColours.h"
 #include "ui_Aboutpas.h"
 
-TAbout::TAbout(velkard::Application& app, QWidget* parent)
+TAbout::TAbout(std::function<void()> showLicense, QWidget* parent)
     : DialogBase(parent)
-    , app_(app)
+    , showLicense_(std::move(showLicense))
     , ui(std::make_unique<Ui::TAbout>())
 {
     ui->setupUi(this);
@@ -47,6 +45,6 @@ void TAbout::licensClick()
 {
     velkard::gui::guarded([&] {
         closeDialog();
-        app_.license->showDialog();
+        showLicense_();
     });
 }

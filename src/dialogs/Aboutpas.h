@@ -4,11 +4,9 @@
 
 #include "gui/DialogBase.h"
 
+#include <functional>
 #include <memory>
 
-namespace velkard {
-struct Application;
-}
 namespace Ui {
 class TAbout;
 }
@@ -17,7 +15,8 @@ class TAbout : public velkard::gui::DialogBase
 {
     Q_OBJECT
 public:
-    TAbout(velkard::Application& app, QWidget* parent);
+    // showLicense shows the licensing text, the way on from this dialog.
+    TAbout(std::function<void()> showLicense, QWidget* parent);
     ~TAbout() override;
 
 public slots:
@@ -25,6 +24,6 @@ public slots:
     void licensClick();
 
 private:
-    velkard::Application& app_;
+    std::function<void()> showLicense_;
     std::unique_ptr<Ui::TAbout> ui;
 };

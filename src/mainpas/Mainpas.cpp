@@ -338,7 +338,7 @@ bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
     }
     bool saved = false;
     QEventLoop loop;
-    connect(app_.save, &Tsave::saveEnded, &loop, [&](bool ok) {
+    connect(app_.save.get(), &Tsave::saveEnded, &loop, [&](bool ok) {
         saved = ok;
         loop.quit();
     });

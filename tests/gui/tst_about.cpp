@@ -129,7 +129,7 @@ void TestAbout::mainWindowShowsAbout()
 void TestAbout::licensLeadsOnToLicence()
 {
     app->About->showDialog();
-    QTest::mouseClick(child<QPushButton>(app->About, "licens"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app->About.get(), "licens"), Qt::LeftButton);
     QVERIFY(!app->About->isVisible());
     QVERIFY(app->license->isVisible());
 }
@@ -145,7 +145,7 @@ void TestAbout::okHides()
 {
     QFETCH(bool, licence);
     velkard::gui::DialogBase* dialog
-        = licence ? static_cast<velkard::gui::DialogBase*>(app->license) : app->About;
+        = licence ? static_cast<velkard::gui::DialogBase*>(app->license.get()) : app->About.get();
     dialog->showDialog();
     QTest::mouseClick(child<QPushButton>(dialog, "Ok"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
@@ -180,7 +180,7 @@ void TestAbout::formTexts()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QRect, place);
-    QWidget* dialog = licence ? static_cast<QWidget*>(app->license) : app->About;
+    QWidget* dialog = licence ? static_cast<QWidget*>(app->license.get()) : app->About.get();
     QCOMPARE(dialog->windowTitle(),
         licence ? QStringLiteral("Licensing & Legal Information") : QStringLiteral("About"));
     QCOMPARE(dialog->size(), licence ? QSize(427, 272) : QSize(338, 243));
@@ -203,7 +203,7 @@ void TestAbout::formTexts()
 
 void TestAbout::licensingTextHasThreeBlocks()
 {
-    auto* memo = child<QPlainTextEdit>(app->license, "Memo1");
+    auto* memo = child<QPlainTextEdit>(app->license.get(), "Memo1");
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
@@ -227,8 +227,8 @@ void TestAbout::licensingTextFitsTheMemo()
 {
     // No line needs the reader to scroll sideways.
     app->license->showDialog();
-    QVERIFY(QTest::qWaitForWindowExposed(app->license));
-    auto* memo = child<QPlainTextEdit>(app->license, "Memo1");
+    QVERIFY(QTest::qWaitForWindowExposed(app->license.get()));
+    auto* memo = child<QPlainTextEdit>(app->license.get(), "Memo1");
     QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
 }
 
@@ -288,11 +288,12 @@ void TestAbout::everyPictureHasItsDoubleSize()
 void TestAbout::dialogPicturesAreSet()
 {
     for (const char* name : { "Image1", "Image2" }) {
-        const QPixmap picture = child<QLabel>(app->About, name)->pixmap();
+        const QPixmap picture = child<QLabel>(app->About.get(), name)->pixmap();
         QVERIFY2(!picture.isNull(), name);
         QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(32, 32));
     }
-    for (QWidget* dialog : { static_cast<QWidget*>(app->About), static_cast<QWidget*>(app->license) })
+    for (QWidget* dialog :
+        { static_cast<QWidget*>(app->About.get()), static_cast<QWidget*>(app->license.get()) })
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
 }
@@ -330,7 +331,8 @@ void TestAbout::windowIconHasEveryInstalledSize()
     QCOMPARE(icon.actualSize(QSize(8, 8)), QSize(8, 8));
 
     // Every dialog carries them, from its creation on.
-    const QWidget* dialogs[] = { app->find, app->save, app->About, app->open, app->exec, app->license };
+    const QWidget* dialogs[] = { app->find.get(), app->save.get(), app->About.get(), app->open.get(),
+        app->exec.get(), app->license.get() };
     for (const QWidget* dialog : dialogs) {
         available = dialog->windowIcon().availableSizes();
         std::sort(available.begin(), available.end(), byWidth);
@@ -407,7 +409,8 @@ void TestAbout::colouredLinesReadOnEveryTheme()
         QWidget* dialog;
         const char* label;
         int hue;
-    } lines[] = { { app->About, "Label1", 0 }, { app->About, "Label3", 240 }, { app->find, "Label1", 0 } };
+    } lines[] = { { app->About.get(), "Label1", 0 }, { app->About.get(), "Label3", 240 },
+        { app->find.get(), "Label1", 0 } };
     for (const auto& [dialog, name, hue] : lines) {
         const QString what = dialog->objectName() + u' ' + QLatin1String(name);
         auto* label = child<QLabel>(dialog, name);
@@ -425,8 +428,8 @@ void TestAbout::colouredLinesReadOnEveryTheme()
     }
     // The light theme keeps its pure blue.
     if (!window.isValid())
-        QCOMPARE(
-            child<QLabel>(app->About, "Label3")->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(child<QLabel>(app->About.get(), "Label3")->palette().color(QPalette::WindowText),
+            QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestAbout)

@@ -53,8 +53,8 @@ void AccessibilityTest::cleanup()
 
 QWidget* AccessibilityTest::window(const QString& name) const
 {
-    const QList<QWidget*> windows { app_->main, app_->find, app_->save, app_->About, app_->open, app_->exec,
-        app_->license };
+    const QList<QWidget*> windows { app_->main, app_->find.get(), app_->save.get(), app_->About.get(),
+        app_->open.get(), app_->exec.get(), app_->license.get() };
     for (QWidget* window : windows)
         if (window->objectName() == name)
             return window;

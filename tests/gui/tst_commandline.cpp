@@ -203,23 +203,23 @@ void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
 
     QCOMPARE(QByteArray::fromStdString(app->main->temp.text()), text);
     QCOMPARE(app->main->windowTitle(), caption);
-    QCOMPARE(velkard::test::child<QLabel>(app->open, "Label2")->text(), work_->filePath(directory));
-    QCOMPARE(velkard::test::child<QLineEdit>(app->open, "fnam")->text(), shown);
+    QCOMPARE(velkard::test::child<QLabel>(app->open.get(), "Label2")->text(), work_->filePath(directory));
+    QCOMPARE(velkard::test::child<QLineEdit>(app->open.get(), "fnam")->text(), shown);
     // Save starts at the file open: pressing it writes that file.
-    QCOMPARE(velkard::test::child<QLabel>(app->save, "dir")->text(), work_->filePath(directory));
-    QCOMPARE(velkard::test::child<QLineEdit>(app->save, "fnam")->text(), shown);
+    QCOMPARE(velkard::test::child<QLabel>(app->save.get(), "dir")->text(), work_->filePath(directory));
+    QCOMPARE(velkard::test::child<QLineEdit>(app->save.get(), "fnam")->text(), shown);
     const QByteArray path = QFile::encodeName(work_->filePath(directory)) + '/' + name;
 
     // Open, pressed as it comes, reads that file again.
     const QByteArray again = text + "echo again\r\n";
     QVERIFY(writeBytes(path, again));
     app->open->showDialog();
-    QTest::mouseClick(velkard::test::child<QPushButton>(app->open, "Open"), Qt::LeftButton);
+    QTest::mouseClick(velkard::test::child<QPushButton>(app->open.get(), "Open"), Qt::LeftButton);
     QCOMPARE(QByteArray::fromStdString(app->main->temp.text()), again);
 
     app->main->temp.append("BIND x +back");
     app->save->showDialog();
-    QTest::mouseClick(velkard::test::child<QPushButton>(app->save, "Save"), Qt::LeftButton);
+    QTest::mouseClick(velkard::test::child<QPushButton>(app->save.get(), "Save"), Qt::LeftButton);
     velkard::Document saved;
     saved.load(path.toStdString());
     QCOMPARE(saved.text(), app->main->temp.text());

@@ -69,7 +69,7 @@ void ExecDialogTest::init()
     QVERIFY(commands() && fol() && button("exeyes") && button("done"));
     app_->main->show();
     app_->exec->showDialog();
-    QVERIFY(QTest::qWaitForWindowExposed(app_->exec));
+    QVERIFY(QTest::qWaitForWindowExposed(app_->exec.get()));
 }
 
 void ExecDialogTest::cleanup()
@@ -122,7 +122,7 @@ void ExecDialogTest::listShowsNoCurrentItemAndScrollsToTheWidest()
     QCOMPARE(bar->maximum(), list->sizeHintForColumn(0) - list->viewport()->width());
 
     // Taking the focus as a Tab press gives it makes no item current.
-    QVERIFY(QTest::qWaitForWindowActive(app_->exec));
+    QVERIFY(QTest::qWaitForWindowActive(app_->exec.get()));
     list->setFocus(Qt::TabFocusReason);
     QVERIFY(list->hasFocus());
     QCOMPARE(list->currentItem(), nullptr);

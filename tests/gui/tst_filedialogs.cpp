@@ -153,8 +153,8 @@ private:
             qFatal("no control %s", name);
         return widget;
     }
-    QLineEdit* openName() { return control<QLineEdit>(app_->open, "fnam"); }
-    QLineEdit* saveName() { return control<QLineEdit>(app_->save, "fnam"); }
+    QLineEdit* openName() { return control<QLineEdit>(app_->open.get(), "fnam"); }
+    QLineEdit* saveName() { return control<QLineEdit>(app_->save.get(), "fnam"); }
     QString dirPath(const QString& name = QString()) const
     {
         return name.isEmpty() ? dir_->path() : dir_->path() + QLatin1Char('/') + name;
@@ -239,7 +239,7 @@ void FileDialogsTest::saveAs(const QString& name)
     app_->save->showDialog();
     saveName()->clear();
     QTest::keyClicks(saveName(), name);
-    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->save.get(), "Save"), Qt::LeftButton);
 }
 
 void FileDialogsTest::openAs(const QString& name)
@@ -247,7 +247,7 @@ void FileDialogsTest::openAs(const QString& name)
     app_->open->showDialog();
     openName()->clear();
     QTest::keyClicks(openName(), name);
-    QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->open.get(), "Open"), Qt::LeftButton);
 }
 
 void FileDialogsTest::enterDirectory(QWidget* dialog, const char* listName, const QString& text)
@@ -402,7 +402,7 @@ void FileDialogsTest::saveAsksBeforeReplacingAnotherFile()
                          : QStringList { target + QStringLiteral(" already exists. Replace it?") });
     QVERIFY(boxes_.isEmpty());
     if (!answer.isEmpty())
-        QCOMPARE(parent, static_cast<QWidget*>(app_->save)); // the box belongs to the dialog
+        QCOMPARE(parent, static_cast<QWidget*>(app_->save.get())); // the box belongs to the dialog
     QCOMPARE(readAll(dirPath(target)), written ? text : old);
     QCOMPARE(readAll(dirPath(QStringLiteral("other.cfg"))), target == u"other.cfg" && written ? text : other);
     QCOMPARE(app_->main->temp.modified(), !written);
@@ -472,9 +472,9 @@ void FileDialogsTest::saveIntoAFullFileSystem()
     // The save dialog started in the parent; the user moves into "full",
     // made after the list was read, so the current directory is entered
     // again first to read it anew.
-    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
-    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("full"));
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), full);
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("full"));
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), full);
     answers_->queue(velkard::test::click(QStringLiteral("Replace")));
     saveAs(QStringLiteral("mine.cfg"));
 
@@ -518,16 +518,16 @@ void FileDialogsTest::openLoadsThePickedFile()
     QVERIFY(writeFile(dirPath(QStringLiteral("saved.cfg")), text));
     // The list may have been filled before the file existed; a refill by
     // moving away and back shows it.
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).dir().dirName());
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).dir().dirName());
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
 
     app_->open->showDialog();
-    auto* files = control<QListWidget>(app_->open, "FileListBox1");
+    auto* files = control<QListWidget>(app_->open.get(), "FileListBox1");
     QCOMPARE(texts(files), QStringList { QStringLiteral("saved.cfg") });
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
     QCOMPARE(openName()->text(), QStringLiteral("saved.cfg"));
     QCOMPARE(openName()->selectedText(), QStringLiteral("saved.cfg"));
-    QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->open.get(), "Open"), Qt::LeftButton);
 
     QVERIFY(boxes_.isEmpty());
     QVERIFY(app_->open->isHidden());
@@ -539,17 +539,17 @@ void FileDialogsTest::firstSaveStartsAtTheFileOpened()
 {
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
     QVERIFY(writeFile(dirPath(QStringLiteral("sub/mine.cfg")), "name Ann\r\n"));
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
-    enterDirectory(app_->open, "Directory", QStringLiteral("sub"));
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open.get(), "Directory", QStringLiteral("sub"));
     openAs(QStringLiteral("mine.cfg"));
     QVERIFY(boxes_.isEmpty());
 
     // Save as it then comes writes the file that is open.
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath(QStringLiteral("sub")));
     QCOMPARE(saveName()->text(), QStringLiteral("mine.cfg"));
     app_->main->temp.append("BIND x +back");
     app_->save->showDialog();
-    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->save.get(), "Save"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(
         readAll(dirPath(QStringLiteral("sub/mine.cfg"))), QByteArray::fromStdString(app_->main->temp.text()));
@@ -626,16 +626,16 @@ void FileDialogsTest::namesAsTheirBytes()
     QVERIFY(writeBytes(file, "name Inside\r\n"));
 
     // From the parent: the directory is listed, and so is the file in it.
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
-    auto* directories = control<QListWidget>(app_->open, "Directory");
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
+    auto* directories = control<QListWidget>(app_->open.get(), "Directory");
     QCOMPARE(directories->findItems(shown, Qt::MatchExactly).size(), 1);
-    enterDirectory(app_->open, "Directory", shown);
-    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath(shown));
-    QCOMPARE(texts(control<QListWidget>(app_->open, "FileListBox1")), QStringList { shown });
+    enterDirectory(app_->open.get(), "Directory", shown);
+    QCOMPARE(control<QLabel>(app_->open.get(), "Label2")->text(), dirPath(shown));
+    QCOMPARE(texts(control<QListWidget>(app_->open.get(), "FileListBox1")), QStringList { shown });
     app_->open->showDialog();
-    pickFile(app_->open, 0);
+    pickFile(app_->open.get(), 0);
     QCOMPARE(openName()->text(), shown);
-    QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->open.get(), "Open"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray("name Inside\r\n"));
     waitForCaption(QStringLiteral("Velkard - ") + caption);
@@ -648,8 +648,8 @@ void FileDialogsTest::namesAsTheirBytes()
 
     // Started inside the directory, as from a shell there.
     restartIn(odd);
-    QCOMPARE(texts(control<QListWidget>(app_->save, "FileListBox1")), QStringList { shown });
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(shown));
+    QCOMPARE(texts(control<QListWidget>(app_->save.get(), "FileListBox1")), QStringList { shown });
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath(shown));
     app_->main->temp.append("echo saved");
     const QByteArray text = QByteArray::fromStdString(app_->main->temp.text());
 
@@ -657,9 +657,10 @@ void FileDialogsTest::namesAsTheirBytes()
     saveAs(QStringLiteral("new.cfg"));
     const auto saveByPicking = [&] {
         app_->save->showDialog();
-        pickFile(app_->save, int(texts(control<QListWidget>(app_->save, "FileListBox1")).indexOf(shown)));
+        pickFile(app_->save.get(),
+            int(texts(control<QListWidget>(app_->save.get(), "FileListBox1")).indexOf(shown)));
         QCOMPARE(saveName()->text(), shown);
-        QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(app_->save.get(), "Save"), Qt::LeftButton);
         QVERIFY(boxes_.isEmpty());
     };
     // The file there is not the one open: replaced once the user says so.
@@ -678,10 +679,10 @@ void FileDialogsTest::namesAsTheirBytes()
     // reads that file, and again after the next such save.
     for (const char* again : { "name Again\r\n", "name Once more\r\n" }) {
         QCOMPARE(openName()->text(), shown);
-        QVERIFY(texts(control<QListWidget>(app_->open, "FileListBox1")).contains(shown));
+        QVERIFY(texts(control<QListWidget>(app_->open.get(), "FileListBox1")).contains(shown));
         QVERIFY(writeBytes(file, again));
         app_->open->showDialog();
-        QTest::mouseClick(control<QPushButton>(app_->open, "Open"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(app_->open.get(), "Open"), Qt::LeftButton);
         QVERIFY(boxes_.isEmpty());
         QCOMPARE(QByteArray::fromStdString(app_->main->temp.text()), QByteArray(again));
         openName()->setText(QStringLiteral("typed.cfg"));
@@ -697,7 +698,8 @@ void FileDialogsTest::directoriesDifferingInCaseAreTwo()
     QVERIFY(QDir(dirPath()).mkpath(QStringLiteral("T/foo")));
     QVERIFY(writeFile(dirPath(QStringLiteral("T/Foo/a.cfg")), "name Upper\r\n"));
     QVERIFY(writeFile(dirPath(QStringLiteral("T/foo/b.cfg")), "name Lower\r\n"));
-    for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) }) {
+    for (QWidget* dialog :
+        { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) }) {
         auto* controls = dialog->findChild<velkard::gui::FileControls*>();
         QVERIFY(controls);
         controls->setDirectory(dirPath(QStringLiteral("T/Foo")));
@@ -728,7 +730,8 @@ void FileDialogsTest::fileListStartsWithConfigFiles()
         QVERIFY(writeFile(dirPath(QStringLiteral("cases/") + QLatin1String(name)), "x"));
     app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
 
-    for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) }) {
+    for (QWidget* dialog :
+        { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) }) {
         QCOMPARE(texts(control<QListWidget>(dialog, "FileListBox1")),
             (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg") }));
         auto* controls = dialog->findChild<velkard::gui::FileControls*>();
@@ -751,11 +754,11 @@ void FileDialogsTest::choosingAFileTypeSetsTheMask()
 {
     for (const char* name : { "b.cfg", "A.CFG", "notes.txt", "noext", ".hidden" })
         QVERIFY(writeFile(dirPath(QLatin1String(name)), "x"));
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).dir().dirName());
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).dir().dirName());
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
     app_->open->showDialog();
-    auto* filter = control<QComboBox>(app_->open, "FilterComboBox1");
-    auto* files = control<QListWidget>(app_->open, "FileListBox1");
+    auto* filter = control<QComboBox>(app_->open.get(), "FilterComboBox1");
+    auto* files = control<QListWidget>(app_->open.get(), "FileListBox1");
 
     // Choosing the entry shown, "All files (*.*)", is a change of mask.
     emit filter->activated(0);
@@ -781,7 +784,7 @@ void FileDialogsTest::choosingAFileTypeSetsTheMask()
 
     filter->setCurrentIndex(0);
     emit filter->activated(0);
-    QTest::mouseClick(control<QPushButton>(app_->open, "Cancel"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->open.get(), "Cancel"), Qt::LeftButton);
     QVERIFY(app_->open->isHidden());
     QVERIFY(boxes_.isEmpty());
     waitForCaption(QStringLiteral("Velkard - *.*"));
@@ -795,14 +798,14 @@ void FileDialogsTest::changingDirectoryResetsFnam()
     waitForCaption(QStringLiteral("Velkard - mine.cfg"));
 
     app_->open->showDialog();
-    enterDirectory(app_->open, "Directory", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
     QCOMPARE(openName()->text(), QStringLiteral("mine.cfg")); // the same directory: no refill
-    enterDirectory(app_->open, "Directory", QStringLiteral("sub"));
-    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath(QStringLiteral("sub")));
-    QCOMPARE(
-        texts(control<QListWidget>(app_->open, "FileListBox1")), QStringList { QStringLiteral("inner.cfg") });
+    enterDirectory(app_->open.get(), "Directory", QStringLiteral("sub"));
+    QCOMPARE(control<QLabel>(app_->open.get(), "Label2")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(texts(control<QListWidget>(app_->open.get(), "FileListBox1")),
+        QStringList { QStringLiteral("inner.cfg") });
     QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
-    QTest::mouseClick(control<QPushButton>(app_->open, "Cancel"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->open.get(), "Cancel"), Qt::LeftButton);
     waitForCaption(QStringLiteral("Velkard - New File"));
 }
 
@@ -818,10 +821,10 @@ void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
              { "to-zero", "/dev/zero" }, { "to-file", "file" }, { "dangling", "absent" } })
         QVERIFY(QFile::link(QLatin1String(target), dirPath(QLatin1String(link))));
     // Subdirectories made after creation show once the user moves there.
-    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
 
     // Hidden directories come after the others.
-    auto* list = control<QListWidget>(app_->save, "DirectoryListBox1");
+    auto* list = control<QListWidget>(app_->save.get(), "DirectoryListBox1");
     QStringList expected { QStringLiteral("/") };
     expected += dirPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const qsizetype current = expected.size() - 1;
@@ -829,28 +832,28 @@ void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
         QStringLiteral("to-beta"), QStringLiteral(".git"), QStringLiteral(".quakespasm") };
     QCOMPARE(texts(list), expected);
     QCOMPARE(list->currentRow(), current);
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
-    QVERIFY(control<QLabel>(app_->save, "dir")->isHidden());
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath());
+    QVERIFY(control<QLabel>(app_->save.get(), "dir")->isHidden());
 
     // A hidden directory opens like any other.
     QVERIFY(writeFile(dirPath(QStringLiteral(".quakespasm/config.cfg")), "x"));
-    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral(".quakespasm"));
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral(".quakespasm")));
-    QCOMPARE(texts(control<QListWidget>(app_->save, "FileListBox1")),
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral(".quakespasm"));
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath(QStringLiteral(".quakespasm")));
+    QCOMPARE(texts(control<QListWidget>(app_->save.get(), "FileListBox1")),
         QStringList { QStringLiteral("config.cfg") });
-    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
 
     // Up to the root, then down again.
-    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("/"));
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), QStringLiteral("/"));
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("/"));
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), QStringLiteral("/"));
     QCOMPARE(list->item(0)->text(), QStringLiteral("/"));
     QCOMPARE(list->currentRow(), 0);
-    enterDirectory(app_->save, "DirectoryListBox1", dirPath().section(QLatin1Char('/'), 1, 1));
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(),
+    enterDirectory(app_->save.get(), "DirectoryListBox1", dirPath().section(QLatin1Char('/'), 1, 1));
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(),
         QLatin1Char('/') + dirPath().section(QLatin1Char('/'), 1, 1));
 
     // The open dialog's list is its own and has not moved.
-    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath());
+    QCOMPARE(control<QLabel>(app_->open.get(), "Label2")->text(), dirPath());
 }
 
 void FileDialogsTest::eachDriveKeepsItsDirectory_data()
@@ -866,7 +869,7 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     const QString home = QDir::homePath();
     // The drive list is filled when the dialog is first shown.
     app_->save->showDialog();
-    auto* drives = control<QComboBox>(app_->save, "DriveComboBox1");
+    auto* drives = control<QComboBox>(app_->save.get(), "DriveComboBox1");
     QCOMPARE(drives->itemData(0).toString(), QStringLiteral("/"));
     const int homeIndex = drives->findData(home);
     if (home == QLatin1String("/") || homeIndex < 0 || dirPath().startsWith(home + QLatin1Char('/')))
@@ -874,14 +877,14 @@ void FileDialogsTest::eachDriveKeepsItsDirectory()
     QCOMPARE(drives->currentIndex(), 0);
 
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
-    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
-    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
-    auto* label = control<QLabel>(app_->save, "dir");
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("sub"));
+    auto* label = control<QLabel>(app_->save.get(), "dir");
 
     drives->setCurrentIndex(homeIndex);
     emit drives->activated(homeIndex);
     QCOMPARE(label->text(), home);
-    QCOMPARE(control<QLineEdit>(app_->save, "fnam")->text(), QStringLiteral("*.cfg"));
+    QCOMPARE(control<QLineEdit>(app_->save.get(), "fnam")->text(), QStringLiteral("*.cfg"));
 
     if (removed)
         QVERIFY(QDir(dirPath()).rmdir(QStringLiteral("sub")));
@@ -917,7 +920,7 @@ void FileDialogsTest::longVolumeNameIsCutInTheMiddle()
     const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
     qputenv("HOME", QFile::encodeName(home));
     app_->open->showDialog();
-    auto* drives = control<QComboBox>(app_->open, "DriveComboBox1");
+    auto* drives = control<QComboBox>(app_->open.get(), "DriveComboBox1");
 
     const int index = drives->findData(home);
     QVERIFY(index > 0);
@@ -950,23 +953,24 @@ void FileDialogsTest::removedDirectoryIsRefusedWithAMessage()
 {
     QFETCH(bool, entered);
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
-    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
     if (entered)
-        enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+        enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("sub"));
     QVERIFY(QDir(dirPath()).rmdir(QStringLiteral("sub")));
 
-    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("sub"));
     QCOMPARE(boxes_.size(), 1);
     QCOMPARE(boxes_[0].kind, BoxKind::Error);
     QCOMPARE(
         boxes_[0].text, QStringLiteral("Directory %1 no longer exists.").arg(dirPath(QStringLiteral("sub"))));
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath());
-    QVERIFY(!texts(control<QListWidget>(app_->save, "DirectoryListBox1")).contains(QStringLiteral("sub")));
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath());
+    QVERIFY(
+        !texts(control<QListWidget>(app_->save.get(), "DirectoryListBox1")).contains(QStringLiteral("sub")));
 }
 
 void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()
 {
-    auto* files = control<QListWidget>(app_->open, "FileListBox1");
+    auto* files = control<QListWidget>(app_->open.get(), "FileListBox1");
     QVERIFY(texts(files).isEmpty());
     saveAs(QStringLiteral("mine.cfg"));
     QVERIFY(boxes_.isEmpty());
@@ -976,7 +980,7 @@ void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()
     QVERIFY(texts(files).isEmpty());
     QCOMPARE(openName()->text(), QStringLiteral("mine.cfg"));
 
-    auto* filter = control<QComboBox>(app_->open, "FilterComboBox1");
+    auto* filter = control<QComboBox>(app_->open.get(), "FilterComboBox1");
     emit filter->activated(0);
     QCOMPARE(texts(files), QStringList { QStringLiteral("mine.cfg") });
 }
@@ -984,18 +988,18 @@ void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()
 void FileDialogsTest::eachDialogKeepsItsState()
 {
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
-    enterDirectory(app_->save, "DirectoryListBox1", QFileInfo(dirPath()).fileName());
-    enterDirectory(app_->save, "DirectoryListBox1", QStringLiteral("sub"));
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
+    enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("sub"));
     app_->save->showDialog();
     saveName()->setText(QStringLiteral("typed.cfg"));
-    QTest::mouseClick(control<QPushButton>(app_->save, "Cancel"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
     QVERIFY(app_->save->isHidden());
 
     app_->save->showDialog();
     QCOMPARE(saveName()->text(), QStringLiteral("typed.cfg"));
-    QCOMPARE(control<QLabel>(app_->save, "dir")->text(), dirPath(QStringLiteral("sub")));
-    QCOMPARE(control<QLabel>(app_->open, "Label2")->text(), dirPath());
-    QTest::mouseClick(control<QPushButton>(app_->save, "Save"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath(QStringLiteral("sub")));
+    QCOMPARE(control<QLabel>(app_->open.get(), "Label2")->text(), dirPath());
+    QTest::mouseClick(control<QPushButton>(app_->save.get(), "Save"), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QVERIFY(QFile::exists(dirPath(QStringLiteral("sub/typed.cfg"))));
     QCOMPARE(openName()->text(), QStringLiteral("typed.cfg"));

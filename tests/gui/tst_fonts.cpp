@@ -206,8 +206,8 @@ void FontsTest::everyTextFits()
         QVERIFY2(cut.isEmpty(),
             qPrintable(QStringLiteral("page %1: ").arg(page) + cut.join(QStringLiteral("; "))));
     }
-    velkard::gui::DialogBase* dialogs[]
-        = { app->find, app->save, app->About, app->open, app->exec, app->license };
+    velkard::gui::DialogBase* dialogs[] = { app->find.get(), app->save.get(), app->About.get(),
+        app->open.get(), app->exec.get(), app->license.get() };
     for (velkard::gui::DialogBase* dialog : dialogs) {
         dialog->showDialog();
 

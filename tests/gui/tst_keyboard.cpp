@@ -242,13 +242,13 @@ void KeyboardTest::messageBoxBelongsToItsWindow()
 
     QWidget* window = main_;
     if (from == QLatin1String("Topen")) {
-        window = app_->open;
+        window = app_->open.get();
         app_->open->showDialog();
         QTRY_COMPARE(QApplication::activeWindow(), window);
         // The file name still holds the mask, which names no file.
         press(child<QPushButton>(window, "Open"));
     } else if (from == QLatin1String("Tsave")) {
-        window = app_->save;
+        window = app_->save.get();
         app_->save->showDialog();
         QTRY_COMPARE(QApplication::activeWindow(), window);
         press(child<QPushButton>(window, "Save"));

@@ -122,7 +122,7 @@ void MainWindowTest::captionFollowsOpenDialogFileName()
 
     // The caption is read again each time the main window becomes active,
     // here when a dialog hides.
-    auto* fnam = child<QLineEdit>(app_->open, "fnam");
+    auto* fnam = child<QLineEdit>(app_->open.get(), "fnam");
     fnam->setText(QStringLiteral("mine.cfg"));
     QCOMPARE(main_->windowTitle(), QStringLiteral("Velkard - New File"));
     app_->About->showDialog();
@@ -165,8 +165,8 @@ void MainWindowTest::missingDataFileShowsNotice()
 
     QVERIFY(app_->find->isVisible());
     QCOMPARE(app_->find->windowTitle(), QStringLiteral("Missing a file!"));
-    QCOMPARE(
-        child<QLabel>(app_->find, "Label1")->text(), QStringLiteral("Missing Critical file: ") + missing);
+    QCOMPARE(child<QLabel>(app_->find.get(), "Label1")->text(),
+        QStringLiteral("Missing Critical file: ") + missing);
     QCOMPARE(app_->find->pos(), QPoint(254, 231));
     QVERIFY(main_->isVisible());
     // It belongs to the main window, which keeps it in front.
@@ -180,7 +180,7 @@ void MainWindowTest::missingDataFileShowsNotice()
     choosePage(main_, 2);
     QCOMPARE(child<QLabel>(main_, "arg")->text(), QString());
 
-    QTest::mouseClick(child<QPushButton>(app_->find, "ok"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app_->find.get(), "ok"), Qt::LeftButton);
     QVERIFY(!app_->find->isVisible());
 }
 
@@ -440,7 +440,8 @@ void MainWindowTest::noAccessKeysDefaultButtonsOrOtherKeys()
     start();
     // Every window and page, those made on first use too.
     velkard::test::buildEveryPage(main_);
-    const QWidget* dialogs[] = { app_->find, app_->save, app_->About, app_->open, app_->exec, app_->license };
+    const QWidget* dialogs[] = { app_->find.get(), app_->save.get(), app_->About.get(), app_->open.get(),
+        app_->exec.get(), app_->license.get() };
     QVERIFY(std::size(dialogs) == 6);
     for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {

@@ -328,7 +328,7 @@ void MonkeyTest::storm()
     for (int i = 0; i < templateFile.count(); ++i)
         templateLines.push_back(templateFile.line(i));
     std::vector<std::string> commands;
-    auto* commandList = velkard::test::child<QListWidget>(app_->exec, "commands");
+    auto* commandList = velkard::test::child<QListWidget>(app_->exec.get(), "commands");
     QCOMPARE(commandList->count(), int(velkard::rules::kCommandCount));
     for (int i = 0; i < commandList->count(); ++i) {
         const velkard::rules::Command& command = velkard::rules::kCommands[std::size_t(i)];
@@ -597,8 +597,8 @@ void MonkeyTest::settle()
 {
     ++sent_;
     QCoreApplication::processEvents();
-    confine(app_->open);
-    confine(app_->save);
+    confine(app_->open.get());
+    confine(app_->save.get());
     // A pop-up menu has no business being open: nothing here opens one.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu*>(window) && window->isVisible())

@@ -85,10 +85,10 @@ void PlayersFileTest::editsKeepEveryLineThePlayerWrote()
     QVERIFY(QTest::qWaitForWindowActive(main));
 
     app->open->showDialog();
-    auto* openName = child<QLineEdit>(app->open, "fnam");
+    auto* openName = child<QLineEdit>(app->open.get(), "fnam");
     openName->clear();
     QTest::keyClicks(openName, QStringLiteral("autoexec.cfg"));
-    QTest::mouseClick(child<QPushButton>(app->open, "Open"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app->open.get(), "Open"), Qt::LeftButton);
     QCOMPARE(main->temp.count(), lines.size());
 
     QTest::keyClicks(child<QLineEdit>(main, "name"), QStringLiteral("Ann"));
@@ -105,10 +105,10 @@ void PlayersFileTest::editsKeepEveryLineThePlayerWrote()
     QTest::mouseClick(child<QPushButton>(main, "commit"), Qt::LeftButton);
 
     app->save->showDialog();
-    auto* saveName = child<QLineEdit>(app->save, "fnam");
+    auto* saveName = child<QLineEdit>(app->save.get(), "fnam");
     saveName->clear();
     QTest::keyClicks(saveName, QStringLiteral("mine.cfg"));
-    QTest::mouseClick(child<QPushButton>(app->save, "Save"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app->save.get(), "Save"), Qt::LeftButton);
     QCOMPARE(boxes.boxes.size(), 0);
 
     QFile saved(work.filePath(QStringLiteral("mine.cfg")));

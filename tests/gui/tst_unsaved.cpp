@@ -57,7 +57,8 @@ private:
     {
         launch();
         // Both file dialogs in the working directory.
-        for (QWidget* dialog : { static_cast<QWidget*>(app_->open), static_cast<QWidget*>(app_->save) })
+        for (QWidget* dialog :
+            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
             dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
     }
     // Types name into a shown file dialog and presses its button.
@@ -160,22 +161,22 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         child<QAction>(main_->popupMenu(), qPrintable(action))->trigger();
     if (opens) {
         QVERIFY(app_->open->isVisible());
-        useDialog(app_->open, QStringLiteral("other.cfg"), "Open");
+        useDialog(app_->open.get(), QStringLiteral("other.cfg"), "Open");
     }
     if (answer.startsWith(u"Save") || answer == u"Enter") {
         QVERIFY(app_->save->isVisible());
         QVERIFY(!app_->open->isVisible());
         if (answer == u"Save cancelled")
-            QTest::mouseClick(child<QPushButton>(app_->save, "Cancel"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
         else
-            useDialog(app_->save, answer == u"Save fails" ? "taken.cfg" : "mine.cfg", "Save");
+            useDialog(app_->save.get(), answer == u"Save fails" ? "taken.cfg" : "mine.cfg", "Save");
     }
 
     // Asked once, and only when an edit would be lost.
     QCOMPARE(answers_->questions,
         edited ? QStringList { "Save changes to the configuration before " + before + "?" } : QStringList());
     if (edited)
-        QCOMPARE(parent, opens ? static_cast<QWidget*>(app_->open) : main_);
+        QCOMPARE(parent, opens ? static_cast<QWidget*>(app_->open.get()) : main_);
     QCOMPARE(boxes_->boxes.size(), answer == u"Save fails" ? 1 : 0);
     if (answer == u"Save fails")
         QCOMPARE(boxes_->boxes[0].text, QStringLiteral("Save Unsuccesful"));
@@ -196,7 +197,8 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         const bool openShown = opens && (answer == u"Cancel" || answer == u"Escape");
         QCOMPARE(app_->open.created() && app_->open->isVisible(), openShown);
         // The keys go on where the user was.
-        QTRY_COMPARE(QApplication::activeWindow(), openShown ? static_cast<QWidget*>(app_->open) : main_);
+        QTRY_COMPARE(
+            QApplication::activeWindow(), openShown ? static_cast<QWidget*>(app_->open.get()) : main_);
     } else if (opens) {
         QCOMPARE(QByteArray::fromStdString(main_->temp.text()), other);
         QVERIFY(!main_->temp.modified());
@@ -221,7 +223,7 @@ void UnsavedTest::questionNamesTheCurrentFile()
     // Saved under a name, then changed: the question names that file.
     QTest::keyClicks(name, QStringLiteral("Ann"));
     app_->save->showDialog();
-    useDialog(app_->save, QStringLiteral("mine.cfg"), "Save");
+    useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
     QVERIFY(!main_->temp.modified());
     QTest::keyClicks(name, QStringLiteral("e"));
     QCOMPARE(
@@ -230,7 +232,7 @@ void UnsavedTest::questionNamesTheCurrentFile()
     // Opened, then changed: the same for the file opened.
     answers_->queue(click(QStringLiteral("Discard")));
     app_->open->showDialog();
-    useDialog(app_->open, QStringLiteral("mine.cfg"), "Open");
+    useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
     QVERIFY(!main_->temp.modified());
     main_->temp.append("BIND x +jump");
     QCOMPARE(
@@ -306,9 +308,9 @@ void UnsavedTest::sessionEnd()
             if (!app_->save->isVisible())
                 return;
             if (answer == u"Save")
-                useDialog(app_->save, QStringLiteral("mine.cfg"), "Save");
+                useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
             else
-                QTest::mouseClick(child<QPushButton>(app_->save, "Cancel"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
         });
     }
     int asks = 0;

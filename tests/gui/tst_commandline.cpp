@@ -14,25 +14,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
-namespace {
-
-// Writes a file by its path's own bytes, for names that are not UTF-8.
-bool writeBytes(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && written;
-}
-
-} // namespace
+using velkard::test::writeBytes;
 
 class CommandLineTest : public QObject
 {

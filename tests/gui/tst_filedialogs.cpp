@@ -37,6 +37,7 @@
 
 using velkard::Document;
 using velkard::gui::BoxKind;
+using velkard::test::writeBytes;
 
 namespace {
 
@@ -59,16 +60,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The same by the path's own bytes, for names that are not UTF-8.
-bool writeBytes(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && written;
 }
 
 QByteArray readBytes(const QByteArray& path)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velkard::test {
 namespace {
@@ -143,6 +145,15 @@ bool programEnded()
         QCoreApplication::exec();
     }
     return ended;
+}
+
+bool writeBytes(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
 }
 
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)

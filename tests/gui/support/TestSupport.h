@@ -3,6 +3,7 @@
 
 #include "gui/MessageBoxes.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -94,6 +95,9 @@ Answerer::Answer press(Qt::Key key);
 // since the last look. Until the application's loop runs again every event
 // loop (a question's) would end at once, so it is run here.
 bool programEnded();
+
+// Writes a file by its path's own bytes, for names that are not UTF-8.
+bool writeBytes(const QByteArray& path, const QByteArray& bytes);
 
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);

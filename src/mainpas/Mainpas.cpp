@@ -16,6 +16,7 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "mainpas/PageHelpers.h"
 #include "platform/DataFiles.h"
 #include "platform/Directory.h"
 #include "rules/SlotLines.h"
@@ -23,6 +24,7 @@
 #include "text/DisplayText.h"
 #include "ui_Mainpas.h"
 #include "ui_MainpasKeyConfigurations.h"
+#include "ui_MainpasPlayerData.h"
 #include "ui_MainpasUniformColors.h"
 #include "ui_MainpasVariableSpeeds.h"
 
@@ -123,6 +125,9 @@ Tmain::~Tmain()
 void Tmain::setupForm()
 {
     ui->setupUi(this);
+    player_ = std::make_unique<Ui::PlayerData>();
+    player_->setupUi(ui->PlayerData);
+    velkard::gui::chainBeforeTabs(ui->PlayerData, ui->TabSet);
     velkard::gui::keepOwnFonts(this);
     // A fixed single border with system menu and minimise box; the close
     // button is the window manager's way to close a window.
@@ -156,8 +161,8 @@ void Tmain::setupForm()
     velkard::gui::setFallback(ui->TabSet, QFont::SansSerif);
 
     // Labels size themselves to their text.
-    ui->Label1->adjustSize();
-    ui->Label2->adjustSize();
+    player_->Label1->adjustSize();
+    player_->Label2->adjustSize();
 
     velkard::gui::clearDefaultButtons(this);
     velkard::gui::centreOnScreen(this);
@@ -233,8 +238,8 @@ void Tmain::connectHandlers()
     connect(ui->about, &QPushButton::clicked, this, &Tmain::aboutClick);
     connect(ui->Exit, &QPushButton::clicked, this, &Tmain::ExitClick);
     connect(ui->TabSet, &QTabBar::currentChanged, this, &Tmain::TabSetClick);
-    connect(ui->name, &QLineEdit::textChanged, this, &Tmain::nameChange);
-    connect(ui->hostname, &QLineEdit::textChanged, this, &Tmain::hostnameChange);
+    connect(player_->name, &QLineEdit::textChanged, this, &Tmain::nameChange);
+    connect(player_->hostname, &QLineEdit::textChanged, this, &Tmain::hostnameChange);
 }
 
 std::string Tmain::dataFile(const char* name) const
@@ -465,8 +470,8 @@ void Tmain::resetFields()
         page.value = QString();
         page.variableRow = 0; // without running the list's handler
     });
-    ui->name->clear();
-    ui->hostname->clear();
+    player_->name->clear();
+    player_->hostname->clear();
     // Both groups of a colour page not built still hold colour 0, so
     // nothing moves and no slot is written.
     colours_.set([](ColourValues& page) { page.shirt = page.pants = 0; });

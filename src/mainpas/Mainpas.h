@@ -21,6 +21,7 @@ class Tcheck;
 
 namespace Ui {
 class Tmain;
+class PlayerData;
 class UniformColors;
 class VariableSpeeds;
 class KeyConfigurations;
@@ -148,6 +149,7 @@ private:
     velkard::Application& app_;
     std::string dataDir_;
     std::unique_ptr<Ui::Tmain> ui;
+    std::unique_ptr<Ui::PlayerData> player_; // the first page, built with the window
     velkard::gui::LazyPage<Ui::UniformColors, ColourValues> colours_;
     velkard::gui::LazyPage<Ui::VariableSpeeds, SpeedsValues> speeds_;
     velkard::gui::LazyPage<Ui::KeyConfigurations, KeyValues> keys_;

@@ -1,11 +1,11 @@
-// The Player Data page, part of the main window's own form: the player's
-// name and the server's. Each change writes its slot.
+// The Player Data page, built with the window: the player's name and the
+// server's. Each change writes its slot.
 #include "mainpas/Mainpas.h"
 
 #include "gui/MessageBoxes.h"
 #include "rules/SlotLines.h"
 #include "text/Cp1252.h"
-#include "ui_Mainpas.h"
+#include "ui_MainpasPlayerData.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -37,10 +37,10 @@ void writeFieldSlot(velkard::Document& document, QLineEdit* field, int slot, std
 
 void Tmain::nameChange()
 {
-    guarded([&] { writeFieldSlot(temp, ui->name, velkard::kNameSlot, "name "); });
+    guarded([&] { writeFieldSlot(temp, player_->name, velkard::kNameSlot, "name "); });
 }
 
 void Tmain::hostnameChange()
 {
-    guarded([&] { writeFieldSlot(temp, ui->hostname, velkard::kHostnameSlot, "hostname "); });
+    guarded([&] { writeFieldSlot(temp, player_->hostname, velkard::kHostnameSlot, "hostname "); });
 }

@@ -47,7 +47,7 @@ std::vector<std::string> userVolumes(const std::vector<MountedVolume>& mounted, 
     std::vector<std::string> volumes { "/" };
     if (!home.empty() && home != "/")
         volumes.push_back(home);
-    const std::size_t fixed = volumes.size();
+    const std::ptrdiff_t media = std::ssize(volumes);
     for (const MountedVolume& volume : mounted) {
         const std::string& root = volume.root;
         if (!isUnder(root, "/media") && !isUnder(root, "/run/media") && !isUnder(root, "/mnt"))
@@ -55,9 +55,9 @@ std::vector<std::string> userVolumes(const std::vector<MountedVolume>& mounted, 
         if (isPseudoFileSystem(volume.type)
             || std::find(volumes.begin(), volumes.end(), root) != volumes.end())
             continue;
-        volumes.push_back(root);
+        // Each in its place in the order of their bytes: there are few.
+        volumes.insert(std::upper_bound(volumes.begin() + media, volumes.end(), root), root);
     }
-    std::sort(volumes.begin() + std::ptrdiff_t(fixed), volumes.end());
     return volumes;
 }
 

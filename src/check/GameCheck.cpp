@@ -250,13 +250,13 @@ private:
                         + " it prints its usage and binds nothing (quote a text of several words)");
                 return;
             }
-            if (!key(w[1]))
+            if (!key(w[1], w.size() == 3))
                 return;
             if (w.size() == 3)
                 boundText(w[1], w[2], depth);
         } else if (name == "unbind") {
             if (w.size() == 2)
-                key(w[1]);
+                key(w[1], false);
         } else if (name == "alias") {
             if (w.size() < 2)
                 return;
@@ -320,8 +320,8 @@ private:
     }
 
     // Whether the game finds the key; a finding when it does not, or when
-    // the binding will never run.
-    bool key(const Word& word)
+    // the binding this line stores will never run.
+    bool key(const Word& word, bool binds)
     {
         const std::string_view name = word.text;
         if (name.size() == 1) {
@@ -333,7 +333,7 @@ private:
             return true;
         }
         if (names_.isKey(name)) {
-            if (lowerCase(name) == "escape")
+            if (binds && lowerCase(name) == "escape")
                 add(word.begin, Severity::warning,
                     "a binding of ESCAPE is stored but never runs: the game opens its menu on that key "
                     "first");

@@ -377,6 +377,11 @@ private:
 
         bool staysOn = false;
         if (text.starts_with('+')) {
+            // On release the game runs "-" and the rest: a "+" alias needs
+            // its "-" alias, told once the whole file is read.
+            const std::string_view press = firstWord(parts.front().text);
+            if (!names_.isCommand(press))
+                releases_.push_back({ bound.begin, std::string(press) });
             if (commands > 1) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
@@ -435,6 +440,15 @@ private:
     // whole file is read: an alias may be defined after its first use.
     void reportUnknown()
     {
+        for (const auto& [offset, press] : releases_) {
+            const std::string release = '-' + press.substr(1);
+            if (aliases_.count(lowerCase(press)) && !aliases_.count(lowerCase(release))
+                && !names_.isCommand(release))
+                add(offset, Severity::warning,
+                    "releasing this key runs " + quoted(release)
+                        + ", which neither the game nor this file defines (Unknown command): define alias "
+                        + release + " \"...\"");
+        }
         for (const auto& [offset, name] : unknown_) {
             if (aliases_.count(lowerCase(name)))
                 continue;
@@ -464,6 +478,7 @@ private:
     std::vector<Finding> findings_;
     std::unordered_set<std::string> aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;
+    std::vector<std::pair<std::size_t, std::string>> releases_; // "+" words bound to keys
 };
 
 // Windows-1252's bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.

@@ -308,11 +308,13 @@ private:
             // stands, its carriage return included.
             value = text_.substr(words.restBegin, end - words.restBegin);
             start = words.restBegin;
+            // A quoted name cannot hold a double quote: no such advice then.
             if (value.ends_with('\r'))
                 add(w[2].begin, Severity::warning,
-                    "the game takes the rest of the line as the name, its carriage return too: quote it "
-                    "(name "
-                        + quoted(trimmed(value)) + ")");
+                    "the game takes the rest of the line as the name, its carriage return too"
+                        + (value.find('"') == std::string_view::npos
+                                ? ": quote it (name " + quoted(trimmed(value)) + ")"
+                                : std::string()));
         }
         if (trimmed(value).size() > kMaxName)
             add(start + kMaxName, Severity::warning,

@@ -160,6 +160,17 @@ TEST(GameCheck, FindsWhatTheBuffersCannotHold)
     EXPECT_EQ(checkText(std::string(256 * 1024, '\n'), Engine::current).size(), 1u);
 }
 
+// A quoted text cannot hold a double quote, so a value that holds one gets
+// no advice to quote it.
+TEST(GameCheck, AdvisesNoQuotesAroundAQuote)
+{
+    for (const char* line : { "name Big \"Ann\"\r\n", "hostname My \"Server\"\r\n" }) {
+        const auto found = checkText(line, Engine::current);
+        ASSERT_EQ(found.size(), 1u) << line;
+        EXPECT_EQ(found[0].text.find("quote"), std::string::npos) << found[0].text;
+    }
+}
+
 TEST(GameCheck, NotesThatTheGameRewritesConfigCfg)
 {
     for (const char* name : { "config.cfg", "/home/ann/.quakespasm/id1/config.cfg" }) {

@@ -182,8 +182,11 @@ private:
                         "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
                         "comment: quote a value that starts so");
                 } else {
-                    add(i, Severity::warning,
-                        "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
+                    // Before the command's first word it is a comment as meant;
+                    // after it, it hides the rest of a value.
+                    if (!out.words.empty())
+                        add(i, Severity::warning,
+                            "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
                     if (close == std::string_view::npos) {
                         out.commentOpen = true;
                         break;

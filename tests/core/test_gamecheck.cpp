@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "alias text not quoted", "alias go +forward;+jump\r\n", { { 1, 10, W, "not quoted" } } },
         // Comments.
         CheckCase { "/* in a current engine", "hostname /*x\r\n", { { 1, 10, W, "skips from \"/*\"" } } },
+        CheckCase { "/* as a comment before a command", "/* my keys */ bind w +forward\r\n/* end\r\n", {} },
         CheckCase { "/* in the 1999 release", "hostname /*x\r\n", { { 1, 10, N, "current engines skip" } },
             kOriginal },
         CheckCase { "; after //", "echo a // b; echo c\r\n", { { 1, 12, W, "does not hide this \";\"" } } },

@@ -374,6 +374,13 @@ private:
             from = semicolon + 1;
         }
         const auto held = [](const Part& part) { return firstWord(part.text).starts_with('+'); };
+        // A "+" action that a later "-" of the same text lets go ("+jump;
+        // wait; -jump") is not left on.
+        const auto letGoLater = [&parts](std::size_t i) {
+            const std::string release = '-' + lowerCase(firstWord(parts[i].text).substr(1));
+            return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(),
+                [&release](const Part& p) { return lowerCase(firstWord(p.text)) == release; });
+        };
         const std::size_t commands = static_cast<std::size_t>(std::count_if(
             parts.begin(), parts.end(), [](const Part& p) { return !trimmed(p.text).empty(); }));
         const std::string number = key.text.size() == 1
@@ -387,13 +394,31 @@ private:
             const std::string_view press = firstWord(parts.front().text);
             if (!names_.isCommand(press))
                 releases_.push_back({ bound.begin, std::string(press) });
-            if (commands > 1) {
+            // On release the game runs "-" and the rest of the text: the
+            // rest's "+" actions are pressed again and stay on, its other
+            // commands run again; its "-" actions and waits do no harm.
+            bool pressedAgain = false;
+            bool runAgain = false;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                const std::string word = lowerCase(firstWord(parts[i].text));
+                if (held(parts[i]))
+                    pressedAgain = pressedAgain || !letGoLater(i);
+                else if (!word.empty() && !word.starts_with('-') && word != "wait")
+                    runAgain = true;
+            }
+            const std::string release = quoted("-" + std::string(text.substr(1)) + ' ' + number);
+            if (commands > 1 && pressedAgain) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
                     "this key will not let go on release: the game runs \"-\" with the whole rest of the "
                     "text ("
-                        + quoted("-" + std::string(text.substr(1)) + ' ' + number) + "), so only "
-                        + quoted(firstWord(parts.front().text)) + " lets go");
+                        + release + "), so only " + quoted(firstWord(parts.front().text)) + " lets go");
+            } else if (commands > 1 && runAgain) {
+                staysOn = true;
+                add(bound.begin, Severity::warning,
+                    "releasing this key runs the rest of the text again: the game runs \"-\" with the whole "
+                    "rest of it ("
+                        + release + ")");
             }
             if (parts.size() > 1 && trimmed(parts.back().text).empty())
                 add(start + parts.back().offset - 1, Severity::warning,
@@ -401,8 +426,9 @@ private:
                     "command "
                         + quoted(number) + " at each press and release): drop the last \";\"");
         } else {
-            for (const Part& part : parts)
-                if (held(part)) {
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                if (held(parts[i]) && !letGoLater(i)) {
+                    const Part& part = parts[i];
                     staysOn = true;
                     const std::string_view action = firstWord(part.text);
                     add(start + part.offset + static_cast<std::size_t>(action.data() - part.text.data()),

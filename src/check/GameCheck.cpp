@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace velkard::check {
@@ -65,6 +66,41 @@ std::string_view firstWord(std::string_view text)
     text = trimmed(text);
     return text.substr(
         0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isConsoleBlank) - text.begin()));
+}
+
+// One command of a bound or alias text, and where it starts in the text.
+struct Part
+{
+    std::string_view text;
+    std::size_t offset;
+};
+
+// A bound or alias text cut at each ";", as the game cuts it when it runs.
+std::vector<Part> commandsOf(std::string_view text)
+{
+    std::vector<Part> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t semicolon = std::min(text.find(';', from), text.size());
+        parts.push_back({ text.substr(from, semicolon - from), from });
+        if (semicolon == text.size())
+            break;
+        from = semicolon + 1;
+    }
+    return parts;
+}
+
+bool held(const Part& part)
+{
+    return firstWord(part.text).starts_with('+');
+}
+
+// Whether a later "-" of the same text lets the "+" action of part i go
+// ("+jump; wait; -jump").
+bool letGoLater(const std::vector<Part>& parts, std::size_t i)
+{
+    const std::string release = '-' + lowerCase(firstWord(parts[i].text).substr(1));
+    return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(),
+        [&release](const Part& p) { return lowerCase(firstWord(p.text)) == release; });
 }
 
 class Checker
@@ -266,6 +302,11 @@ private:
             aliases_.insert(lowerCase(w[1].text));
             if (w.size() < 3)
                 return;
+            if (w.size() == 3) {
+                AliasText& alias = aliasTexts_[lowerCase(w[1].text)];
+                alias.text = w[2].text;
+                ++alias.definitions;
+            }
             if (!w[2].quoted && ender == ';')
                 add(w[2].begin, Severity::warning,
                     "the alias text is not quoted: " + quoted(w[1].text)
@@ -360,27 +401,7 @@ private:
         if (depth < kMaxDepth)
             script(start, start + text.size(), depth + 1);
 
-        struct Part
-        {
-            std::string_view text;
-            std::size_t offset;
-        };
-        std::vector<Part> parts;
-        for (std::size_t from = 0;;) {
-            const std::size_t semicolon = std::min(text.find(';', from), text.size());
-            parts.push_back({ text.substr(from, semicolon - from), from });
-            if (semicolon == text.size())
-                break;
-            from = semicolon + 1;
-        }
-        const auto held = [](const Part& part) { return firstWord(part.text).starts_with('+'); };
-        // A "+" action that a later "-" of the same text lets go ("+jump;
-        // wait; -jump") is not left on.
-        const auto letGoLater = [&parts](std::size_t i) {
-            const std::string release = '-' + lowerCase(firstWord(parts[i].text).substr(1));
-            return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(),
-                [&release](const Part& p) { return lowerCase(firstWord(p.text)) == release; });
-        };
+        const std::vector<Part> parts = commandsOf(text);
         const std::size_t commands = static_cast<std::size_t>(std::count_if(
             parts.begin(), parts.end(), [](const Part& p) { return !trimmed(p.text).empty(); }));
         const std::string number = key.text.size() == 1
@@ -402,7 +423,7 @@ private:
             for (std::size_t i = 1; i < parts.size(); ++i) {
                 const std::string word = lowerCase(firstWord(parts[i].text));
                 if (held(parts[i]))
-                    pressedAgain = pressedAgain || !letGoLater(i);
+                    pressedAgain = pressedAgain || !letGoLater(parts, i);
                 else if (!word.empty() && !word.starts_with('-') && word != "wait")
                     runAgain = true;
             }
@@ -426,8 +447,17 @@ private:
                     "command "
                         + quoted(number) + " at each press and release): drop the last \";\"");
         } else {
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                // A word that may be an alias of this file: what it holds is
+                // told once the whole file is read.
+                const std::string_view word = firstWord(parts[i].text);
+                if (!word.empty() && !held(parts[i]) && !names_.isCommand(word) && !names_.isVariable(word))
+                    plainUses_.push_back({ start + parts[i].offset
+                            + static_cast<std::size_t>(word.data() - parts[i].text.data()),
+                        std::string(word) });
+            }
             for (std::size_t i = 0; i < parts.size(); ++i)
-                if (held(parts[i]) && !letGoLater(i)) {
+                if (held(parts[i]) && !letGoLater(parts, i)) {
                     const Part& part = parts[i];
                     staysOn = true;
                     const std::string_view action = firstWord(part.text);
@@ -471,6 +501,23 @@ private:
     // whole file is read: an alias may be defined after its first use.
     void reportUnknown()
     {
+        // A key whose text runs an alias that presses an action and does
+        // not let it go; an alias defined more than once (a toggle) is
+        // left alone, since which text runs depends on what ran before.
+        for (const auto& [offset, word] : plainUses_) {
+            const auto alias = aliasTexts_.find(lowerCase(word));
+            if (alias == aliasTexts_.end() || alias->second.definitions != 1)
+                continue;
+            const std::vector<Part> parts = commandsOf(alias->second.text);
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                if (held(parts[i]) && !letGoLater(parts, i)) {
+                    add(offset, Severity::warning,
+                        quoted(word) + " runs " + quoted(firstWord(parts[i].text))
+                            + ", which is never let go: a text that does not start with \"+\" runs on press "
+                              "only");
+                    break;
+                }
+        }
         for (const auto& [offset, press] : releases_) {
             const std::string release = '-' + press.substr(1);
             if (aliases_.count(lowerCase(press)) && !aliases_.count(lowerCase(release))
@@ -510,6 +557,13 @@ private:
     std::unordered_set<std::string> aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;
     std::vector<std::pair<std::size_t, std::string>> releases_; // "+" words bound to keys
+    std::vector<std::pair<std::size_t, std::string>> plainUses_; // other words bound to keys
+    struct AliasText
+    {
+        std::string text;
+        int definitions = 0;
+    };
+    std::unordered_map<std::string, AliasText> aliasTexts_; // by lower-case name
 };
 
 // Windows-1252's bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.

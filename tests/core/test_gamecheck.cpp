@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
             { { 2, 8, W, "runs \"-zoom\", which neither" }, { 3, 8, W, "runs \"-ZOOM\"" } } },
         CheckCase { "+ alias with its - alias, defined after the binding",
             "bind z +zoom\r\nalias +zoom \"fov 30\"\r\nalias -ZOOM \"fov 90\"\r\n", {} },
+        CheckCase { "key bound to an alias that holds a + action",
+            "alias d \"echo x; +jump\"\r\nbind l d\r\nbind k \"impulse 1; D\"\r\n",
+            { { 2, 8, W, "\"d\" runs \"+jump\", which is never let go" }, { 3, 20, W, "\"D\" runs \"+jump\"" } } },
+        CheckCase { "aliases that let go, or toggle",
+            "alias hop \"+jump; wait; -jump\"\r\nbind h hop\r\n"
+            "alias t \"+attack; alias t u\"\r\nalias u \"-attack; alias t t\"\r\nbind f t\r\n",
+            {} },
         CheckCase { "unknown command inside a bound text", "BIND k \"impulse 1;fowrard\"\r\n",
             { { 1, 19, W, "unknown command \"fowrard\"" } } },
         // Values.

@@ -289,7 +289,9 @@ private:
                         + " it prints its usage and binds nothing (quote a text of several words)");
                 return;
             }
-            if (!key(w[1], w.size() == 3))
+            // ESCAPE bound to togglemenu (as the game's own config.cfg has
+            // it) asks for what the key does anyway.
+            if (!key(w[1], w.size() == 3 && lowerCase(trimmed(w[2].text)) != "togglemenu"))
                 return;
             if (w.size() == 3)
                 boundText(w[1], w[2], depth);

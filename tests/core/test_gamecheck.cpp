@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "key only current engines know", "BIND KP_5 +jump\r\n",
             { { 1, 6, E, "only current engines" } }, kOriginal },
         CheckCase { "ESCAPE is stored, never run", "bind escape +attack\r\n", { { 1, 6, W, "never runs" } } },
-        CheckCase { "ESCAPE unbound or asked for, nothing stored", "unbind ESCAPE\r\nbind escape\r\n", {} },
+        CheckCase { "ESCAPE unbound, asked for, or bound to what it does", "unbind ESCAPE\r\nbind escape\r\n"
+                                                                           "bind \"ESCAPE\" \"togglemenu\"\r\n",
+            {} },
         CheckCase { "a capital letter never fires", "BIND W +forward\r\n", { { 1, 6, W, "write \"w\"" } } },
         CheckCase { "unbind of an unknown key", "unbind k_ctrl\r\n", { { 1, 8, E, "isn't a valid key" } } },
         // Press and release.

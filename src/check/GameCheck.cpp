@@ -89,6 +89,23 @@ std::vector<Part> commandsOf(std::string_view text)
     return parts;
 }
 
+bool sameWithoutCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&lower](char x, char y) { return lower(x) == lower(y); });
+}
+
+// text in lower case, in a buffer kept for the next lookup.
+const std::string& lowerInto(std::string& buffer, std::string_view text)
+{
+    buffer.assign(text);
+    for (char& c : buffer)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return buffer;
+}
+
 bool held(const Part& part)
 {
     return firstWord(part.text).starts_with('+');
@@ -98,9 +115,11 @@ bool held(const Part& part)
 // ("+jump; wait; -jump").
 bool letGoLater(const std::vector<Part>& parts, std::size_t i)
 {
-    const std::string release = '-' + lowerCase(firstWord(parts[i].text).substr(1));
-    return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(),
-        [&release](const Part& p) { return lowerCase(firstWord(p.text)) == release; });
+    const std::string_view action = firstWord(parts[i].text).substr(1);
+    return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(), [action](const Part& p) {
+        const std::string_view word = firstWord(p.text);
+        return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
+    });
 }
 
 class Checker
@@ -291,7 +310,7 @@ private:
             }
             // ESCAPE bound to togglemenu (as the game's own config.cfg has
             // it) asks for what the key does anyway.
-            if (!key(w[1], w.size() == 3 && lowerCase(trimmed(w[2].text)) != "togglemenu"))
+            if (!key(w[1], w.size() == 3 && !sameWithoutCase(trimmed(w[2].text), "togglemenu")))
                 return;
             if (w.size() == 3)
                 boundText(w[1], w[2], depth);
@@ -304,11 +323,9 @@ private:
             aliases_.insert(lowerCase(w[1].text));
             if (w.size() < 3)
                 return;
-            if (w.size() == 3) {
-                AliasText& alias = aliasTexts_[lowerCase(w[1].text)];
-                alias.text = w[2].text;
-                ++alias.definitions;
-            }
+            // Only a plain name can be what a plain bound text runs.
+            if (w.size() == 3 && !w[1].text.starts_with('+') && !w[1].text.starts_with('-'))
+                aliasTexts_.push_back({ w[1].text, w[2].text });
             if (!w[2].quoted && ender == ';')
                 add(w[2].begin, Severity::warning,
                     "the alias text is not quoted: " + quoted(w[1].text)
@@ -416,32 +433,32 @@ private:
             // its "-" alias, told once the whole file is read.
             const std::string_view press = firstWord(parts.front().text);
             if (!names_.isCommand(press))
-                releases_.push_back({ bound.begin, std::string(press) });
+                releases_.push_back({ bound.begin, press });
             // On release the game runs "-" and the rest of the text: the
             // rest's "+" actions are pressed again and stay on, its other
             // commands run again; its "-" actions and waits do no harm.
             bool pressedAgain = false;
             bool runAgain = false;
             for (std::size_t i = 1; i < parts.size(); ++i) {
-                const std::string word = lowerCase(firstWord(parts[i].text));
+                const std::string_view word = firstWord(parts[i].text);
                 if (held(parts[i]))
                     pressedAgain = pressedAgain || !letGoLater(parts, i);
-                else if (!word.empty() && !word.starts_with('-') && word != "wait")
+                else if (!word.empty() && !word.starts_with('-') && !sameWithoutCase(word, "wait"))
                     runAgain = true;
             }
-            const std::string release = quoted("-" + std::string(text.substr(1)) + ' ' + number);
+            const auto release = [&] { return quoted("-" + std::string(text.substr(1)) + ' ' + number); };
             if (commands > 1 && pressedAgain) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
                     "this key will not let go on release: the game runs \"-\" with the whole rest of the "
                     "text ("
-                        + release + "), so only " + quoted(firstWord(parts.front().text)) + " lets go");
+                        + release() + "), so only " + quoted(firstWord(parts.front().text)) + " lets go");
             } else if (commands > 1 && runAgain) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
                     "releasing this key runs the rest of the text again: the game runs \"-\" with the whole "
                     "rest of it ("
-                        + release + ")");
+                        + release() + ")");
             }
             if (parts.size() > 1 && trimmed(parts.back().text).empty())
                 add(start + parts.back().offset - 1, Severity::warning,
@@ -450,13 +467,13 @@ private:
                         + quoted(number) + " at each press and release): drop the last \";\"");
         } else {
             for (std::size_t i = 0; i < parts.size(); ++i) {
-                // A word that may be an alias of this file: what it holds is
-                // told once the whole file is read.
+                // A word that may name an alias of this file: what the alias
+                // holds is told once the whole file is read.
                 const std::string_view word = firstWord(parts[i].text);
-                if (!word.empty() && !held(parts[i]) && !names_.isCommand(word) && !names_.isVariable(word))
+                if (!word.empty() && !held(parts[i]))
                     plainUses_.push_back({ start + parts[i].offset
                             + static_cast<std::size_t>(word.data() - parts[i].text.data()),
-                        std::string(word) });
+                        word });
             }
             for (std::size_t i = 0; i < parts.size(); ++i)
                 if (held(parts[i]) && !letGoLater(parts, i)) {
@@ -503,31 +520,47 @@ private:
     // whole file is read: an alias may be defined after its first use.
     void reportUnknown()
     {
+        std::string lower; // one buffer for the lookups
         // A key whose text runs an alias that presses an action and does
         // not let it go; an alias defined more than once (a toggle) is
         // left alone, since which text runs depends on what ran before.
-        for (const auto& [offset, word] : plainUses_) {
-            const auto alias = aliasTexts_.find(lowerCase(word));
-            if (alias == aliasTexts_.end() || alias->second.definitions != 1)
+        std::unordered_map<std::string, std::pair<std::string_view, int>> definitions; // text, how many
+        for (const auto& [name, text] : aliasTexts_) {
+            auto& alias = definitions[lowerCase(name)];
+            alias.first = text;
+            ++alias.second;
+        }
+        // The action each alias defined once presses and does not let go.
+        std::unordered_map<std::string, std::string_view> holding;
+        for (const auto& [name, alias] : definitions) {
+            if (alias.second != 1)
                 continue;
-            const std::vector<Part> parts = commandsOf(alias->second.text);
+            const std::vector<Part> parts = commandsOf(alias.first);
             for (std::size_t i = 0; i < parts.size(); ++i)
                 if (held(parts[i]) && !letGoLater(parts, i)) {
-                    add(offset, Severity::warning,
-                        quoted(word) + " runs " + quoted(firstWord(parts[i].text))
-                            + ", which is never let go: a text that does not start with \"+\" runs on press "
-                              "only");
+                    holding.emplace(name, firstWord(parts[i].text));
                     break;
                 }
         }
+        if (!holding.empty())
+            for (const auto& [offset, word] : plainUses_)
+                if (const auto alias = holding.find(lowerInto(lower, word)); alias != holding.end())
+                    add(offset, Severity::warning,
+                        quoted(word) + " runs " + quoted(alias->second)
+                            + ", which is never let go: a text that does not start with \"+\" runs on press "
+                              "only");
         for (const auto& [offset, press] : releases_) {
-            const std::string release = '-' + press.substr(1);
-            if (aliases_.count(lowerCase(press)) && !aliases_.count(lowerCase(release))
-                && !names_.isCommand(release))
-                add(offset, Severity::warning,
-                    "releasing this key runs " + quoted(release)
-                        + ", which neither the game nor this file defines (Unknown command): define alias "
-                        + release + " \"...\"");
+            lowerInto(lower, press);
+            if (!aliases_.count(lower))
+                continue;
+            lower[0] = '-';
+            if (aliases_.count(lower) || names_.isCommand(lower))
+                continue;
+            const std::string release = '-' + std::string(press.substr(1));
+            add(offset, Severity::warning,
+                "releasing this key runs " + quoted(release)
+                    + ", which neither the game nor this file defines (Unknown command): define alias " + release
+                    + " \"...\"");
         }
         for (const auto& [offset, name] : unknown_) {
             if (aliases_.count(lowerCase(name)))
@@ -558,14 +591,9 @@ private:
     std::vector<Finding> findings_;
     std::unordered_set<std::string> aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;
-    std::vector<std::pair<std::size_t, std::string>> releases_; // "+" words bound to keys
-    std::vector<std::pair<std::size_t, std::string>> plainUses_; // other words bound to keys
-    struct AliasText
-    {
-        std::string text;
-        int definitions = 0;
-    };
-    std::unordered_map<std::string, AliasText> aliasTexts_; // by lower-case name
+    std::vector<std::pair<std::size_t, std::string_view>> releases_; // "+" words bound to keys
+    std::vector<std::pair<std::size_t, std::string_view>> plainUses_; // other words of bound texts
+    std::vector<std::pair<std::string_view, std::string_view>> aliasTexts_; // name, quoted text
 };
 
 // Windows-1252's bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.

@@ -442,7 +442,7 @@ private:
             for (std::size_t i = 1; i < parts.size(); ++i) {
                 const std::string_view word = firstWord(parts[i].text);
                 if (held(parts[i]))
-                    pressedAgain = pressedAgain || !letGoLater(parts, i);
+                    (letGoLater(parts, i) ? runAgain : pressedAgain) = true; // a tap, or held
                 else if (!word.empty() && !word.starts_with('-') && !sameWithoutCase(word, "wait"))
                     runAgain = true;
             }

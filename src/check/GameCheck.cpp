@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace velkard::check {
@@ -65,6 +66,60 @@ std::string_view firstWord(std::string_view text)
     text = trimmed(text);
     return text.substr(
         0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isConsoleBlank) - text.begin()));
+}
+
+// One command of a bound or alias text, and where it starts in the text.
+struct Part
+{
+    std::string_view text;
+    std::size_t offset;
+};
+
+// A bound or alias text cut at each ";", as the game cuts it when it runs.
+std::vector<Part> commandsOf(std::string_view text)
+{
+    std::vector<Part> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t semicolon = std::min(text.find(';', from), text.size());
+        parts.push_back({ text.substr(from, semicolon - from), from });
+        if (semicolon == text.size())
+            break;
+        from = semicolon + 1;
+    }
+    return parts;
+}
+
+bool sameWithoutCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&lower](char x, char y) { return lower(x) == lower(y); });
+}
+
+// text in lower case, in a buffer kept for the next lookup.
+const std::string& lowerInto(std::string& buffer, std::string_view text)
+{
+    buffer.assign(text);
+    for (char& c : buffer)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return buffer;
+}
+
+bool held(const Part& part)
+{
+    return firstWord(part.text).starts_with('+');
+}
+
+// Whether a later "-" of the same text lets the "+" action of part i go
+// ("+jump; wait; -jump").
+bool letGoLater(const std::vector<Part>& parts, std::size_t i)
+{
+    const std::string_view action = firstWord(parts[i].text).substr(1);
+    return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(), [action](const Part& p) {
+        const std::string_view word = firstWord(p.text);
+        return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
+    });
 }
 
 class Checker
@@ -182,8 +237,11 @@ private:
                         "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
                         "comment: quote a value that starts so");
                 } else {
-                    add(i, Severity::warning,
-                        "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
+                    // Before the command's first word it is a comment as meant;
+                    // after it, it hides the rest of a value.
+                    if (!out.words.empty())
+                        add(i, Severity::warning,
+                            "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
                     if (close == std::string_view::npos) {
                         out.commentOpen = true;
                         break;
@@ -250,19 +308,24 @@ private:
                         + " it prints its usage and binds nothing (quote a text of several words)");
                 return;
             }
-            if (!key(w[1]))
+            // ESCAPE bound to togglemenu (as the game's own config.cfg has
+            // it) asks for what the key does anyway.
+            if (!key(w[1], w.size() == 3 && !sameWithoutCase(trimmed(w[2].text), "togglemenu")))
                 return;
             if (w.size() == 3)
                 boundText(w[1], w[2], depth);
         } else if (name == "unbind") {
             if (w.size() == 2)
-                key(w[1]);
+                key(w[1], false);
         } else if (name == "alias") {
             if (w.size() < 2)
                 return;
             aliases_.insert(lowerCase(w[1].text));
             if (w.size() < 3)
                 return;
+            // Only a plain name can be what a plain bound text runs.
+            if (w.size() == 3 && !w[1].text.starts_with('+') && !w[1].text.starts_with('-'))
+                aliasTexts_.push_back({ w[1].text, w[2].text });
             if (!w[2].quoted && ender == ';')
                 add(w[2].begin, Severity::warning,
                     "the alias text is not quoted: " + quoted(w[1].text)
@@ -308,11 +371,13 @@ private:
             // stands, its carriage return included.
             value = text_.substr(words.restBegin, end - words.restBegin);
             start = words.restBegin;
+            // A quoted name cannot hold a double quote: no such advice then.
             if (value.ends_with('\r'))
                 add(w[2].begin, Severity::warning,
-                    "the game takes the rest of the line as the name, its carriage return too: quote it "
-                    "(name "
-                        + quoted(trimmed(value)) + ")");
+                    "the game takes the rest of the line as the name, its carriage return too"
+                        + (value.find('"') == std::string_view::npos
+                                ? ": quote it (name " + quoted(trimmed(value)) + ")"
+                                : std::string()));
         }
         if (trimmed(value).size() > kMaxName)
             add(start + kMaxName, Severity::warning,
@@ -320,8 +385,8 @@ private:
     }
 
     // Whether the game finds the key; a finding when it does not, or when
-    // the binding will never run.
-    bool key(const Word& word)
+    // the binding this line stores will never run.
+    bool key(const Word& word, bool binds)
     {
         const std::string_view name = word.text;
         if (name.size() == 1) {
@@ -333,7 +398,7 @@ private:
             return true;
         }
         if (names_.isKey(name)) {
-            if (lowerCase(name) == "escape")
+            if (binds && lowerCase(name) == "escape")
                 add(word.begin, Severity::warning,
                     "a binding of ESCAPE is stored but never runs: the game opens its menu on that key "
                     "first");
@@ -355,20 +420,7 @@ private:
         if (depth < kMaxDepth)
             script(start, start + text.size(), depth + 1);
 
-        struct Part
-        {
-            std::string_view text;
-            std::size_t offset;
-        };
-        std::vector<Part> parts;
-        for (std::size_t from = 0;;) {
-            const std::size_t semicolon = std::min(text.find(';', from), text.size());
-            parts.push_back({ text.substr(from, semicolon - from), from });
-            if (semicolon == text.size())
-                break;
-            from = semicolon + 1;
-        }
-        const auto held = [](const Part& part) { return firstWord(part.text).starts_with('+'); };
+        const std::vector<Part> parts = commandsOf(text);
         const std::size_t commands = static_cast<std::size_t>(std::count_if(
             parts.begin(), parts.end(), [](const Part& p) { return !trimmed(p.text).empty(); }));
         const std::string number = key.text.size() == 1
@@ -377,13 +429,36 @@ private:
 
         bool staysOn = false;
         if (text.starts_with('+')) {
-            if (commands > 1) {
+            // On release the game runs "-" and the rest: a "+" alias needs
+            // its "-" alias, told once the whole file is read.
+            const std::string_view press = firstWord(parts.front().text);
+            if (!names_.isCommand(press))
+                releases_.push_back({ bound.begin, press });
+            // On release the game runs "-" and the rest of the text: the
+            // rest's "+" actions are pressed again and stay on, its other
+            // commands run again; its "-" actions and waits do no harm.
+            bool pressedAgain = false;
+            bool runAgain = false;
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                const std::string_view word = firstWord(parts[i].text);
+                if (held(parts[i]))
+                    (letGoLater(parts, i) ? runAgain : pressedAgain) = true; // a tap, or held
+                else if (!word.empty() && !word.starts_with('-') && !sameWithoutCase(word, "wait"))
+                    runAgain = true;
+            }
+            const auto release = [&] { return quoted("-" + std::string(text.substr(1)) + ' ' + number); };
+            if (commands > 1 && pressedAgain) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
                     "this key will not let go on release: the game runs \"-\" with the whole rest of the "
                     "text ("
-                        + quoted("-" + std::string(text.substr(1)) + ' ' + number) + "), so only "
-                        + quoted(firstWord(parts.front().text)) + " lets go");
+                        + release() + "), so only " + quoted(firstWord(parts.front().text)) + " lets go");
+            } else if (commands > 1 && runAgain) {
+                staysOn = true;
+                add(bound.begin, Severity::warning,
+                    "releasing this key runs the rest of the text again: the game runs \"-\" with the whole "
+                    "rest of it ("
+                        + release() + ")");
             }
             if (parts.size() > 1 && trimmed(parts.back().text).empty())
                 add(start + parts.back().offset - 1, Severity::warning,
@@ -391,8 +466,18 @@ private:
                     "command "
                         + quoted(number) + " at each press and release): drop the last \";\"");
         } else {
-            for (const Part& part : parts)
-                if (held(part)) {
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                // A word that may name an alias of this file: what the alias
+                // holds is told once the whole file is read.
+                const std::string_view word = firstWord(parts[i].text);
+                if (!word.empty() && !held(parts[i]))
+                    plainUses_.push_back({ start + parts[i].offset
+                            + static_cast<std::size_t>(word.data() - parts[i].text.data()),
+                        word });
+            }
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                if (held(parts[i]) && !letGoLater(parts, i)) {
+                    const Part& part = parts[i];
                     staysOn = true;
                     const std::string_view action = firstWord(part.text);
                     add(start + part.offset + static_cast<std::size_t>(action.data() - part.text.data()),
@@ -435,6 +520,48 @@ private:
     // whole file is read: an alias may be defined after its first use.
     void reportUnknown()
     {
+        std::string lower; // one buffer for the lookups
+        // A key whose text runs an alias that presses an action and does
+        // not let it go; an alias defined more than once (a toggle) is
+        // left alone, since which text runs depends on what ran before.
+        std::unordered_map<std::string, std::pair<std::string_view, int>> definitions; // text, how many
+        for (const auto& [name, text] : aliasTexts_) {
+            auto& alias = definitions[lowerCase(name)];
+            alias.first = text;
+            ++alias.second;
+        }
+        // The action each alias defined once presses and does not let go.
+        std::unordered_map<std::string, std::string_view> holding;
+        for (const auto& [name, alias] : definitions) {
+            if (alias.second != 1)
+                continue;
+            const std::vector<Part> parts = commandsOf(alias.first);
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                if (held(parts[i]) && !letGoLater(parts, i)) {
+                    holding.emplace(name, firstWord(parts[i].text));
+                    break;
+                }
+        }
+        if (!holding.empty())
+            for (const auto& [offset, word] : plainUses_)
+                if (const auto alias = holding.find(lowerInto(lower, word)); alias != holding.end())
+                    add(offset, Severity::warning,
+                        quoted(word) + " runs " + quoted(alias->second)
+                            + ", which is never let go: a text that does not start with \"+\" runs on press "
+                              "only");
+        for (const auto& [offset, press] : releases_) {
+            lowerInto(lower, press);
+            if (!aliases_.count(lower))
+                continue;
+            lower[0] = '-';
+            if (aliases_.count(lower) || names_.isCommand(lower))
+                continue;
+            const std::string release = '-' + std::string(press.substr(1));
+            add(offset, Severity::warning,
+                "releasing this key runs " + quoted(release)
+                    + ", which neither the game nor this file defines (Unknown command): define alias " + release
+                    + " \"...\"");
+        }
         for (const auto& [offset, name] : unknown_) {
             if (aliases_.count(lowerCase(name)))
                 continue;
@@ -464,6 +591,9 @@ private:
     std::vector<Finding> findings_;
     std::unordered_set<std::string> aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;
+    std::vector<std::pair<std::size_t, std::string_view>> releases_; // "+" words bound to keys
+    std::vector<std::pair<std::size_t, std::string_view>> plainUses_; // other words of bound texts
+    std::vector<std::pair<std::string_view, std::string_view>> aliasTexts_; // name, quoted text
 };
 
 // Windows-1252's bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.

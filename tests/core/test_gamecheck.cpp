@@ -79,16 +79,37 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "key only current engines know", "BIND KP_5 +jump\r\n",
             { { 1, 6, E, "only current engines" } }, kOriginal },
         CheckCase { "ESCAPE is stored, never run", "bind escape +attack\r\n", { { 1, 6, W, "never runs" } } },
+        CheckCase { "ESCAPE unbound, asked for, or bound to what it does", "unbind ESCAPE\r\nbind escape\r\n"
+                                                                           "bind \"ESCAPE\" \"togglemenu\"\r\n",
+            {} },
         CheckCase { "a capital letter never fires", "BIND W +forward\r\n", { { 1, 6, W, "write \"w\"" } } },
         CheckCase { "unbind of an unknown key", "unbind k_ctrl\r\n", { { 1, 8, E, "isn't a valid key" } } },
         // Press and release.
         CheckCase { "+ text holding more commands", "BIND j \"+jump;+attack\"\r\n",
             { { 1, 8, W, "\"-jump;+attack 106\"" },
                 { 1, 8, N, "alias +vk_j \"+jump;+attack\"; alias -vk_j \"-jump;-attack\"; BIND j +vk_j" } } },
+        CheckCase { "+ text whose other commands run again on release",
+            "BIND x \"+attack; impulse 7\"\r\nBIND f \"+forward; +jump; -jump\"\r\n",
+            { { 1, 8, W, "runs the rest of the text again" }, { 1, 8, N, "alias -vk_x \"-attack\"" },
+                { 2, 8, W, "runs the rest of the text again" }, { 2, 8, N, "alias -vk_f \"-forward;-jump\"" } } },
+        CheckCase { "actions let go within the text", "bind SPACE \"+jump; wait; -jump\"\r\n"
+                                                       "bind k \"impulse 1; +jump; wait; -JUMP\"\r\n",
+            {} },
         CheckCase { "+ text with a trailing ;", "BIND j \"+jump;\"\r\n",
             { { 1, 14, W, "Unknown command \"106\"" } } },
         CheckCase { "plain text holding a + action", "BIND k \"impulse 1; +attack;\"\r\n",
             { { 1, 8, N, "alias -vk_k \"-attack\"" }, { 1, 20, W, "\"+attack\" is never let go" } } },
+        CheckCase { "+ alias without its - alias", "alias +zoom \"fov 30\"\r\nbind z +zoom\r\nBIND x +ZOOM\r\n",
+            { { 2, 8, W, "runs \"-zoom\", which neither" }, { 3, 8, W, "runs \"-ZOOM\"" } } },
+        CheckCase { "+ alias with its - alias, defined after the binding",
+            "bind z +zoom\r\nalias +zoom \"fov 30\"\r\nalias -ZOOM \"fov 90\"\r\n", {} },
+        CheckCase { "key bound to an alias that holds a + action",
+            "alias d \"echo x; +jump\"\r\nbind l d\r\nbind k \"impulse 1; D\"\r\n",
+            { { 2, 8, W, "\"d\" runs \"+jump\", which is never let go" }, { 3, 20, W, "\"D\" runs \"+jump\"" } } },
+        CheckCase { "aliases that let go, or toggle",
+            "alias hop \"+jump; wait; -jump\"\r\nbind h hop\r\n"
+            "alias t \"+attack; alias t u\"\r\nalias u \"-attack; alias t t\"\r\nbind f t\r\n",
+            {} },
         CheckCase { "unknown command inside a bound text", "BIND k \"impulse 1;fowrard\"\r\n",
             { { 1, 19, W, "unknown command \"fowrard\"" } } },
         // Values.
@@ -105,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "alias text not quoted", "alias go +forward;+jump\r\n", { { 1, 10, W, "not quoted" } } },
         // Comments.
         CheckCase { "/* in a current engine", "hostname /*x\r\n", { { 1, 10, W, "skips from \"/*\"" } } },
+        CheckCase { "/* as a comment before a command", "/* my keys */ bind w +forward\r\n/* end\r\n", {} },
         CheckCase { "/* in the 1999 release", "hostname /*x\r\n", { { 1, 10, N, "current engines skip" } },
             kOriginal },
         CheckCase { "; after //", "echo a // b; echo c\r\n", { { 1, 12, W, "does not hide this \";\"" } } },
@@ -153,6 +175,17 @@ TEST(GameCheck, FindsWhatTheBuffersCannotHold)
     EXPECT_TRUE(checkText(file + '\0' + "x", Engine::original).empty());
     EXPECT_TRUE(checkText(file + "\n", Engine::current).empty());
     EXPECT_EQ(checkText(std::string(256 * 1024, '\n'), Engine::current).size(), 1u);
+}
+
+// A quoted text cannot hold a double quote, so a value that holds one gets
+// no advice to quote it.
+TEST(GameCheck, AdvisesNoQuotesAroundAQuote)
+{
+    for (const char* line : { "name Big \"Ann\"\r\n", "hostname My \"Server\"\r\n" }) {
+        const auto found = checkText(line, Engine::current);
+        ASSERT_EQ(found.size(), 1u) << line;
+        EXPECT_EQ(found[0].text.find("quote"), std::string::npos) << found[0].text;
+    }
 }
 
 TEST(GameCheck, NotesThatTheGameRewritesConfigCfg)

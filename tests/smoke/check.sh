@@ -18,7 +18,7 @@ run() {
 }
 expect_status() { [ "$status" = "$1" ] || fail "$2: status $status, not $1 (out: $out; err: $err)"; }
 
-printf 'name Ann\r\nbind w +forward\r\nBIND j +vk_j; alias +vk_j "+jump;+attack"\r\n' >clean.cfg
+printf 'name Ann\r\nbind w +forward\r\nBIND j +vk_j; alias +vk_j "+jump;+attack"; alias -vk_j "-jump;-attack"\r\n' >clean.cfg
 printf 'fov 90\r\nFOV 110\r\n' >found.cfg
 run --check clean.cfg
 expect_status 0 "a clean file"

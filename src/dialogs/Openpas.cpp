@@ -31,11 +31,7 @@ Topen::~Topen() = default;
 void Topen::showFileName(const QString& name)
 {
     // A saved file's name keeps its own bytes, so Open reads that file.
-    const std::string& bytes = session_.openStart().fileNameBytes;
-    if (!bytes.empty())
-        controls_->showFileName(name, bytes);
-    else if (ui->fnam->text() != name)
-        ui->fnam->setText(name);
+    controls_->showFileName(name, session_.openStart().fileNameBytes);
 }
 
 void Topen::OpenClick()

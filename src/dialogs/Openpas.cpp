@@ -41,17 +41,13 @@ void Topen::OpenClick()
         // any file is touched, so the name never reaches outside the
         // chosen directory.
         const auto file = controls_->chosenFile();
-        if (file && replaceCheck_) {
-            const QString name = ui->fnam->text();
-            auto load = [this, path = file->path, bytes = file->name, name] {
-                if (!openFile(path, bytes, name))
-                    velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
-            };
-            if (replaceCheck_(this, load) != velkard::Proceed::Now)
-                return; // kept, or opened once the changes are saved
-        }
-        if (!file || !openFile(file->path, file->name, ui->fnam->text()))
-            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        auto load = [this, file, name = ui->fnam->text()] {
+            if (!file || !openFile(file->path, file->name, name))
+                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        };
+        if (file && replaceCheck_ && replaceCheck_(this, load) != velkard::Proceed::Now)
+            return; // kept, or opened once the changes are saved
+        load();
         closeDialog();
     });
 }

@@ -31,11 +31,7 @@ Topen::~Topen() = default;
 void Topen::showFileName(const QString& name)
 {
     // A saved file's name keeps its own bytes, so Open reads that file.
-    const std::string& bytes = session_.openStart().fileNameBytes;
-    if (!bytes.empty())
-        controls_->showFileName(name, bytes);
-    else if (ui->fnam->text() != name)
-        ui->fnam->setText(name);
+    controls_->showFileName(name, session_.openStart().fileNameBytes);
 }
 
 void Topen::OpenClick()
@@ -45,17 +41,13 @@ void Topen::OpenClick()
         // any file is touched, so the name never reaches outside the
         // chosen directory.
         const auto file = controls_->chosenFile();
-        if (file && replaceCheck_) {
-            const QString name = ui->fnam->text();
-            auto load = [this, path = file->path, bytes = file->name, name] {
-                if (!openFile(path, bytes, name))
-                    velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
-            };
-            if (replaceCheck_(this, load) != velkard::Proceed::Now)
-                return; // kept, or opened once the changes are saved
-        }
-        if (!file || !openFile(file->path, file->name, ui->fnam->text()))
-            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        auto load = [this, file, name = ui->fnam->text()] {
+            if (!file || !openFile(file->path, file->name, name))
+                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        };
+        if (file && replaceCheck_ && replaceCheck_(this, load) != velkard::Proceed::Now)
+            return; // kept, or opened once the changes are saved
+        load();
         closeDialog();
     });
 }

@@ -20,10 +20,7 @@ Tsave::Tsave(velkard::Session& session, QWidget* parent)
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->DirectoryListBox1, ui->dir,
         ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
     // A name given with its bytes is saved under them, as a picked one.
-    if (!start.fileNameBytes.empty())
-        controls_->showFileName(start.fileName, start.fileNameBytes);
-    else if (ui->fnam->text() != start.fileName)
-        ui->fnam->setText(start.fileName);
+    controls_->showFileName(start.fileName, start.fileNameBytes);
     connect(ui->Save, &QPushButton::clicked, this, &Tsave::SaveClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Tsave::CancelClick);
     finishSetup();

@@ -59,7 +59,7 @@ void DialogBase::keyPressEvent(QKeyEvent* event)
 void DialogBase::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    QWidget* target = returnWindow_ ? returnWindow_ : parentWidget();
+    QWidget* target = parentWidget();
     if (target && target->isVisible()) {
         target->raise();
         target->activateWindow();

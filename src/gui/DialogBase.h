@@ -15,12 +15,9 @@ public:
 
     // Shows the dialog and brings it to the front; returns at once.
     void showDialog();
-    // Hides the dialog; the window it returns to becomes active again.
+    // Hides the dialog; its parent, the window it returns to, becomes
+    // active again.
     void closeDialog();
-
-    // The window that becomes active when this dialog hides (the main
-    // window); by default the parent.
-    void setReturnWindow(QWidget* window) { returnWindow_ = window; }
 
 protected:
     // Call at the end of the constructor, after setupUi: fixes the size to
@@ -30,9 +27,6 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-
-private:
-    QWidget* returnWindow_ = nullptr;
 };
 
 // Centres a top-level window on the primary screen.

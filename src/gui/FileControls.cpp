@@ -302,6 +302,11 @@ std::optional<ChosenFile> FileControls::chosenFile() const
 
 void FileControls::showFileName(const QString& text, const std::string& bytes)
 {
+    if (bytes.empty()) {
+        if (fileName_->text() != text)
+            fileName_->setText(text);
+        return;
+    }
     fileName_->setText(text);
     shownName_.emplace(text, bytes);
 }

@@ -79,7 +79,8 @@ public:
     std::optional<ChosenFile> chosenFile() const;
 
     // Puts text into the file-name field as the name of the file whose name
-    // is bytes.
+    // is bytes; without bytes, as if typed, leaving a field that shows text
+    // already as it is.
     void showFileName(const QString& text, const std::string& bytes);
 
 protected:

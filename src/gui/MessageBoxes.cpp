@@ -41,10 +41,14 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
     box.exec();
 }
 
-// Waits for the answer to a question; the window it belongs to is the
-// active one again afterwards, as after a dialog, so the keys go on there.
+// Waits for the answer to a question, its text never markup (a file name
+// is not) and Escape its Cancel; the window it belongs to is the active one
+// again afterwards, as after a dialog, so the keys go on there.
 void ask(QMessageBox& box, QWidget* parent)
 {
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
     if (parent && parent->isVisible())
         parent->activateWindow();
@@ -85,11 +89,8 @@ SaveAnswer askToSave(QWidget* parent, const QString& question)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"), question,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setWindowIcon(windowIcon());
-    box.setTextFormat(Qt::PlainText); // a file name is never markup
     box.setInformativeText(QStringLiteral("If you do not save, your changes will be lost."));
     box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
     ask(box, parent);
     if (box.clickedButton() == box.button(QMessageBox::Save))
         return SaveAnswer::Save;
@@ -102,11 +103,8 @@ bool askToReplace(QWidget* parent, const QString& name)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
         QStringLiteral("%1 already exists. Replace it?").arg(name), QMessageBox::Cancel, parent);
-    box.setWindowIcon(windowIcon());
-    box.setTextFormat(Qt::PlainText);
     QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
     ask(box, parent);
     return box.clickedButton() == replace;
 }

@@ -33,6 +33,8 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
     QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
         QMessageBox::Ok, messageParent());
     box.setWindowIcon(windowIcon());
+    // Texts carry file and directory names, which are never markup.
+    box.setTextFormat(Qt::PlainText);
     if (kind == BoxKind::Information) {
         box.adjustSize();
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
+#include "gui/MessageBoxes.h"
 #include "mainpas/Mainpas.h"
 
 #include <QLabel>
@@ -43,6 +44,7 @@ private slots:
     void tabEntersColourGroupsAtTheirCheckedColour();
     void messageBoxBelongsToItsWindow_data();
     void messageBoxBelongsToItsWindow();
+    void messageBoxShowsMarkupAsTyped();
 
 private:
     template <typename T> T* w(const char* name) { return child<T>(main_, name); }
@@ -263,6 +265,28 @@ void KeyboardTest::messageBoxBelongsToItsWindow()
     QTRY_VERIFY(!poll.isActive());
     QVERIFY2(shownText.startsWith(text), qPrintable(shownText));
     QCOMPARE(parent, window);
+}
+
+// A file or directory name is shown as it is, never read as markup.
+void KeyboardTest::messageBoxShowsMarkupAsTyped()
+{
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        shown = box->text();
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(10);
+    velkard::gui::showError(QStringLiteral("Directory <b>x</b> no longer exists"));
+    QTRY_VERIFY(!poll.isActive());
+    QCOMPARE(shown, QStringLiteral("Directory <b>x</b> no longer exists."));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -17,6 +17,8 @@ namespace velkard::check {
 namespace {
 
 using rules::isConsoleBlank;
+using rules::lowerAscii;
+using rules::sameWithoutCase;
 
 // What one command holds: the longest the game's buffer keeps.
 constexpr std::size_t kMaxCommand = 1023;
@@ -89,20 +91,11 @@ std::vector<Part> commandsOf(std::string_view text)
     return parts;
 }
 
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&lower](char x, char y) { return lower(x) == lower(y); });
-}
-
 // text in lower case, in a buffer kept for the next lookup.
 const std::string& lowerInto(std::string& buffer, std::string_view text)
 {
     buffer.assign(text);
-    for (char& c : buffer)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::transform(buffer.begin(), buffer.end(), buffer.begin(), lowerAscii);
     return buffer;
 }
 

@@ -16,18 +16,6 @@ const Movement* movementAt(int index)
     return &kMovements[static_cast<std::size_t>(index)];
 }
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return lowerAscii(x) == lowerAscii(y);
-    });
-}
-
 // A letter, digit or "_": what console words such as key and alias names
 // are made of.
 bool isNameCharacter(char c)

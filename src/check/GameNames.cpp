@@ -52,6 +52,7 @@ GameNames::GameNames(std::string_view list)
             variablesByLowerCase_.emplace(lowerCase(name), std::string(name));
         } else if (kind == "key") {
             keys_.insert(lowerCase(name));
+            longestKey_ = std::max(longestKey_, name.size());
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "check/GameCheck.h"
 
+#include "document/Cp1252Table.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
 #include "rules/ConsoleWords.h"
@@ -17,6 +18,8 @@ namespace velkard::check {
 namespace {
 
 using rules::isConsoleBlank;
+using rules::lowerAscii;
+using rules::sameWithoutCase;
 
 // What one command holds: the longest the game's buffer keeps.
 constexpr std::size_t kMaxCommand = 1023;
@@ -89,20 +92,11 @@ std::vector<Part> commandsOf(std::string_view text)
     return parts;
 }
 
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&lower](char x, char y) { return lower(x) == lower(y); });
-}
-
 // text in lower case, in a buffer kept for the next lookup.
 const std::string& lowerInto(std::string& buffer, std::string_view text)
 {
     buffer.assign(text);
-    for (char& c : buffer)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::transform(buffer.begin(), buffer.end(), buffer.begin(), lowerAscii);
     return buffer;
 }
 
@@ -596,18 +590,15 @@ private:
     std::vector<std::pair<std::string_view, std::string_view>> aliasTexts_; // name, quoted text
 };
 
-// Windows-1252's bytes 0x80 to 0x9F; the rest of the upper half is Latin-1.
-constexpr char16_t kHigh[32] = { 0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
-    0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178 };
-
 std::string utf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size());
     for (const char c : cp1252) {
         const auto byte = static_cast<unsigned char>(c);
-        const char32_t code = byte < 0x80 ? byte : byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+        char32_t code = byte < 0x80 ? byte : byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
+        if (code >= 0x80 && code < 0xA0)
+            code = 0xFFFD; // an unassigned byte: no C1 control on a terminal
         if (code < 0x80) {
             out += static_cast<char>(code);
         } else if (code < 0x800) {

@@ -1,5 +1,7 @@
 #include "check/GameNames.h"
 
+#include "rules/ConsoleWords.h"
+
 #include <algorithm>
 
 namespace velkard::check {
@@ -17,7 +19,7 @@ std::string_view lowerInto(std::string_view name, char (&buf)[64])
     if (name.size() > sizeof buf)
         return {};
     for (std::size_t i = 0; i < name.size(); ++i)
-        buf[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        buf[i] = rules::lowerAscii(name[i]);
     return std::string_view(buf, name.size());
 }
 
@@ -26,9 +28,7 @@ std::string_view lowerInto(std::string_view name, char (&buf)[64])
 std::string lowerCase(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::transform(out.begin(), out.end(), out.begin(), rules::lowerAscii);
     return out;
 }
 
@@ -52,6 +52,7 @@ GameNames::GameNames(std::string_view list)
             variablesByLowerCase_.emplace(lowerCase(name), std::string(name));
         } else if (kind == "key") {
             keys_.insert(lowerCase(name));
+            longestKey_ = std::max(longestKey_, name.size());
         }
     }
 }

@@ -28,6 +28,8 @@ public:
     bool isCommand(std::string_view name) const;
     bool isVariable(std::string_view name) const { return variables_.find(name) != variables_.end(); }
     bool isKey(std::string_view name) const;
+    // The length of the longest key name; a longer text names no key.
+    std::size_t longestKey() const { return longestKey_; }
     // The variable spelt like name in another case, if there is one.
     std::optional<std::string> variableInOtherCase(std::string_view name) const;
 
@@ -43,6 +45,7 @@ private:
     Names variables_;
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> variablesByLowerCase_;
     Names keys_; // lower case
+    std::size_t longestKey_ = 0;
 };
 
 // The names of each engine, parsed on first use.

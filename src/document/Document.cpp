@@ -33,14 +33,6 @@ std::string cleanLine(std::string_view text)
     throw Error("Unable to insert a line");
 }
 
-// The game compares command names in ASCII without regard to case.
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 } // namespace
 
 bool SlotKind::holds(std::string_view line) const
@@ -48,7 +40,7 @@ bool SlotKind::holds(std::string_view line) const
     if (head.empty() || line.size() < head.size())
         return false;
     const std::string_view word = line.substr(0, head.size());
-    const bool same = anyCase ? sameWithoutCase(word, head) : word == head;
+    const bool same = anyCase ? rules::sameWithoutCase(word, head) : word == head;
     const std::string_view rest = line.substr(head.size());
     if (!same || (!rest.empty() && !rules::isConsoleBlank(rest.front())))
         return false;

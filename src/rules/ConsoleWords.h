@@ -23,4 +23,18 @@ constexpr bool holdsConsoleBlank(std::string_view text)
 // The characters that are words of their own, wherever they stand.
 inline constexpr std::string_view kSingleCharacterWords = "{}()':";
 
+// c with an ASCII capital made small; the game folds no other byte.
+constexpr char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether a and b are the same name to the game, which compares command,
+// alias and key names in ASCII without regard to case.
+constexpr bool sameWithoutCase(std::string_view a, std::string_view b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
 } // namespace velkard::rules

@@ -1,5 +1,6 @@
 #include "rules/KeyBinding.h"
 
+#include "check/GameNames.h"
 #include "document/Document.h"
 #include "rules/ConsoleWords.h"
 
@@ -16,34 +17,11 @@ const Movement* movementAt(int index)
     return &kMovements[static_cast<std::size_t>(index)];
 }
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameWithoutCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return lowerAscii(x) == lowerAscii(y);
-    });
-}
-
 // A letter, digit or "_": what console words such as key and alias names
 // are made of.
 bool isNameCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The length of the longest key name the game knows; a longer text names
-// no key.
-std::size_t longestKeyName()
-{
-    static const std::size_t longest = std::max_element(
-        kGameKeyNames.begin(), kGameKeyNames.end(), [](std::string_view a, std::string_view b) {
-            return a.size() < b.size();
-        })->size();
-    return longest;
 }
 
 // The key as the line names it. The typed character wins; else the
@@ -78,11 +56,13 @@ std::string keyName(const CommitInput& input)
     }
     if (sameWithoutCase(key, "ESCAPE"))
         throw Error("The game opens its menu on ESCAPE and never runs a binding of it");
-    for (std::string_view name : kGameKeyNames)
-        if (sameWithoutCase(key, name))
-            return key;
+    // The current engine knows every key name the 1999 release knows, and
+    // more (keypad, more mouse buttons, game pads).
+    const check::GameNames& names = check::gameNames(check::Engine::current);
+    if (names.isKey(key))
+        return key;
     // A text that could be a key name, but is none, is named in the message.
-    if (!key.empty() && key.size() <= longestKeyName()
+    if (!key.empty() && key.size() <= names.longestKey()
         && std::all_of(key.begin(), key.end(), isNameCharacter))
         throw Error("The game knows no key named " + key);
     throw Error("This key cannot be bound");

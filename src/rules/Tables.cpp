@@ -247,17 +247,4 @@ const std::array<NamedKey, kNamedKeyCount> kNamedKeys = { {
     { "", "" },
 } };
 
-// The 1999 release's names first, then a current engine's.
-const std::array<std::string_view, kGameKeyNameCount> kGameKeyNames = { "TAB", "ENTER", "ESCAPE", "SPACE",
-    "BACKSPACE", "UPARROW", "DOWNARROW", "LEFTARROW", "RIGHTARROW", "ALT", "CTRL", "SHIFT", "F1", "F2", "F3",
-    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "INS", "DEL", "PGDN", "PGUP", "HOME", "END",
-    "MOUSE1", "MOUSE2", "MOUSE3", "JOY1", "JOY2", "JOY3", "JOY4", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5",
-    "AUX6", "AUX7", "AUX8", "AUX9", "AUX10", "AUX11", "AUX12", "AUX13", "AUX14", "AUX15", "AUX16", "AUX17",
-    "AUX18", "AUX19", "AUX20", "AUX21", "AUX22", "AUX23", "AUX24", "AUX25", "AUX26", "AUX27", "AUX28",
-    "AUX29", "AUX30", "AUX31", "AUX32", "PAUSE", "MWHEELUP", "MWHEELDOWN", "SEMICOLON", "KP_SLASH", "KP_STAR",
-    "KP_MINUS", "KP_HOME", "KP_UPARROW", "KP_PGUP", "KP_PLUS", "KP_LEFTARROW", "KP_5", "KP_RIGHTARROW",
-    "KP_END", "KP_DOWNARROW", "KP_PGDN", "KP_ENTER", "KP_INS", "KP_DEL", "COMMAND", "MOUSE4", "MOUSE5",
-    "BACKQUOTE", "TILDE", "LTHUMB", "RTHUMB", "LSHOULDER", "RSHOULDER", "ABUTTON", "BBUTTON", "XBUTTON",
-    "YBUTTON", "LTRIGGER", "RTRIGGER" };
-
 } // namespace velkard::rules

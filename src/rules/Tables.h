@@ -72,11 +72,4 @@ struct NamedKey
 inline constexpr std::size_t kNamedKeyCount = 14;
 extern const std::array<NamedKey, kNamedKeyCount> kNamedKeys;
 
-// Every name of more than one character that a BIND may give a key: the
-// 1999 release's names and those a current engine adds (keypad, more mouse
-// buttons, game pads), in upper case; the game matches them without regard
-// to case.
-inline constexpr std::size_t kGameKeyNameCount = 104;
-extern const std::array<std::string_view, kGameKeyNameCount> kGameKeyNames;
-
 } // namespace velkard::rules

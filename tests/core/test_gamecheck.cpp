@@ -211,6 +211,9 @@ TEST(GameCheck, WritesFindingsInUtf8)
 {
     const Finding finding { 2, 7, Severity::warning, "keeps \"Zo\xEB\x80\"" };
     EXPECT_EQ(formatFinding("f.cfg", finding), "f.cfg:2:7: warning: keeps \"Zo\xC3\xAB\xE2\x82\xAC\"");
+    // An unassigned byte is no C1 control on the terminal.
+    const Finding unassigned { 1, 1, Severity::note, "a\x81z" };
+    EXPECT_EQ(formatFinding("f.cfg", unassigned), "f.cfg:1:1: note: a\xEF\xBF\xBDz");
 }
 
 // A file over the document's 32758 bytes is checked whole.

@@ -37,7 +37,9 @@
 
 using velkard::Document;
 using velkard::gui::BoxKind;
+using velkard::test::readAll;
 using velkard::test::writeBytes;
+using velkard::test::writeFile;
 
 namespace {
 
@@ -47,20 +49,6 @@ struct Box
     QString caption;
     QString text;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray readBytes(const QByteArray& path)
 {

@@ -156,6 +156,18 @@ bool writeBytes(const QByteArray& path, const QByteArray& bytes)
     return ::close(fd) == 0 && written;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)
 {
     auto app = Application::create(dataDir);

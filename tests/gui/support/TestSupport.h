@@ -98,6 +98,10 @@ bool programEnded();
 
 // Writes a file by its path's own bytes, for names that are not UTF-8.
 bool writeBytes(const QByteArray& path, const QByteArray& bytes);
+// Writes the file's bytes, replacing what it held.
+bool writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes, or "<cannot read>".
+QByteArray readAll(const QString& path);
 
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);

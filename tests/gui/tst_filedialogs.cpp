@@ -43,13 +43,6 @@ using velkard::test::writeFile;
 
 namespace {
 
-struct Box
-{
-    BoxKind kind;
-    QString caption;
-    QString text;
-};
-
 QByteArray readBytes(const QByteArray& path)
 {
     Document doc;
@@ -156,7 +149,8 @@ private:
     QTemporaryDir parent_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<velkard::Application> app_;
-    QList<Box> boxes_;
+    velkard::test::MessageRecorder messages_;
+    QList<velkard::test::Box>& boxes_ = messages_.boxes;
     std::unique_ptr<velkard::test::Answerer> answers_;
     QString startDir_;
     QString mountPoint_;
@@ -166,9 +160,6 @@ void FileDialogsTest::initTestCase()
 {
     startDir_ = QDir::currentPath();
     QVERIFY(parent_.isValid());
-    velkard::gui::setMessageSink([this](BoxKind kind, const QString& caption, const QString& text) {
-        boxes_.append({ kind, caption, text });
-    });
 }
 
 void FileDialogsTest::init()

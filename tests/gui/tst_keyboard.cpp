@@ -142,9 +142,7 @@ void KeyboardTest::shiftF10OpensThePopupMenu()
     QMenu* menu = main_->popupMenu();
     QTRY_VERIFY(menu->isVisible());
     // The control's own menu did not open in its place.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu*>(top) && top != menu)
-            QVERIFY(!top->isVisible());
+    QVERIFY(!velkard::test::otherMenuShown(menu));
     // The menu's Open, found nowhere else, is reached by the keys.
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Down);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -222,6 +223,14 @@ void buildEveryPage(Tmain* main)
 {
     for (int index : { 1, 2, 3, 0 })
         choosePage(main, index);
+}
+
+bool otherMenuShown(const QMenu* menu)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(top) && top != menu && top->isVisible())
+            return true;
+    return false;
 }
 
 } // namespace velkard::test

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class Tmain;
 namespace velkard {
 struct Application;
@@ -135,5 +136,9 @@ protected:
 void choosePage(Tmain* main, int index);
 // Chooses each page in turn, then the first page again.
 void buildEveryPage(Tmain* main);
+
+// Whether a menu other than this one shows, as a control's own menu would
+// in its place.
+bool otherMenuShown(const QMenu* menu);
 
 } // namespace velkard::test

@@ -120,10 +120,7 @@ private slots:
 private:
     template <class T> T* control(QWidget* dialog, const char* name)
     {
-        T* widget = dialog->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return velkard::test::child<T>(dialog, name);
     }
     QLineEdit* openName() { return control<QLineEdit>(app_->open.get(), "fnam"); }
     QLineEdit* saveName() { return control<QLineEdit>(app_->save.get(), "fnam"); }

@@ -50,6 +50,12 @@ inline std::vector<std::string> allLines(const velkard::Document& doc)
     return lines;
 }
 
+// The shipped template, built beside the test program.
+inline std::filesystem::path templatePath()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "default.fil";
+}
+
 // A temporary directory of its own, removed with what it holds.
 class TempDir
 {

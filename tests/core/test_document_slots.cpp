@@ -28,7 +28,7 @@ using namespace std::string_literals;
 Document shippedTemplate()
 {
     Document list;
-    list.load((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "default.fil").string());
+    list.load(filetest::templatePath().string());
     return list;
 }
 

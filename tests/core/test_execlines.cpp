@@ -15,12 +15,12 @@
 
 using namespace velkard::rules;
 using velkard::test::Engine;
+using velkard::test::engineName;
 using velkard::test::GameConsole;
+using velkard::test::kEngines;
 using velkard::test::Tokens;
 
 namespace {
-
-const Engine kEngines[] = { Engine::Release1999, Engine::Current };
 
 // Items the game has no command or variable for, in either engine, and
 // those only the 1999 release has.
@@ -144,7 +144,7 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         EXPECT_EQ(line, c.line);
         EXPECT_LE(line.size(), velkard::kMaxLineLength);
         for (const Engine engine : kEngines) {
-            SCOPED_TRACE(engine == Engine::Current ? "current engine" : "1999 release");
+            SCOPED_TRACE(engineName(engine));
             GameConsole game(engine);
             game.exec(line + "\r\n");
             EXPECT_EQ(game.complaints(), std::vector<std::string> {});

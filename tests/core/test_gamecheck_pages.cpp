@@ -1,5 +1,6 @@
 // Every line the pages can write checks clean: the key page's bindings and
 // sequences, the value fields, and the Execution Commands list.
+#include "FileTestSupport.h"
 #include "check/GameCheck.h"
 #include "document/Document.h"
 #include "rules/ExecLines.h"
@@ -127,7 +128,7 @@ TEST(PagesCheckClean, SequencesHoldingActions)
 std::vector<std::string> templateHeads()
 {
     velkard::Document tmpl;
-    tmpl.load((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "default.fil").string());
+    tmpl.load(filetest::templatePath().string());
     std::vector<std::string> heads;
     for (int i = 0; i < velkard::kVariableCount; ++i)
         heads.push_back(tmpl.line(i));

@@ -15,7 +15,9 @@
 
 using namespace velkard::rules;
 using velkard::test::Engine;
+using velkard::test::engineName;
 using velkard::test::GameConsole;
+using velkard::test::kEngines;
 using velkard::test::Tokens;
 
 namespace {
@@ -115,13 +117,6 @@ const Key kKeys[] = {
     { "", "kp_5", "KP_5", true },
     { "", "MOUSE4", "MOUSE4", true },
 };
-
-const Engine kEngines[] = { Engine::Release1999, Engine::Current };
-
-const char* engineName(Engine engine)
-{
-    return engine == Engine::Current ? "current engine" : "1999 release";
-}
 
 TEST(KeyBindingInTheGame, EveryMovementOnEveryKeyRunsWhatWasMeant)
 {

@@ -1,6 +1,7 @@
 // The printed listing's layout, with a fixed-width fake font: every
 // character 6 pixels wide except '|' (1 pixel), lines 10 pixels high, so a
 // printed line advances 12 pixels and an empty one 10.
+#include "FileTestSupport.h"
 #include "document/Document.h"
 #include "rules/PrintLayout.h"
 
@@ -224,17 +225,12 @@ TEST(PrintLayout, PrintsTheLinesCountedAtTheStart)
     EXPECT_FALSE(pages.nextPage());
 }
 
-std::filesystem::path templateFile()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "default.fil";
-}
-
 // The shipped template on a page that holds 24 printed lines: 50 lines in
 // order on three pages, each page starting at its top.
 TEST(PrintLayout, ListsTheTemplateLinesInOrder)
 {
     velkard::Document document;
-    document.load(templateFile().string());
+    document.load(filetest::templatePath().string());
     ASSERT_EQ(document.count(), 50);
     FakeFont font(100000, 300);
     PageLayout layout(document, font);

@@ -28,6 +28,13 @@ enum class Engine {
     Current,
 };
 
+// Both engines, for a case run in each, and each one's name in a trace.
+inline constexpr Engine kEngines[] = { Engine::Release1999, Engine::Current };
+inline const char* engineName(Engine engine)
+{
+    return engine == Engine::Current ? "current engine" : "1999 release";
+}
+
 std::vector<Tokens> parseConsole(std::string_view text, Engine engine = Engine::Release1999);
 
 // The two steps of parseConsole: the commands of a text, each without its

@@ -1,5 +1,6 @@
 // The About and Licensing dialogs, how the main window reaches them, and
 // the pictures that the forms and the code name.
+#include "TestSupport.h"
 #include "app/Application.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
@@ -27,20 +28,14 @@
 #include <QSet>
 #include <QtTest>
 
+using velkard::test::child;
+
 namespace {
 
 // The source tree, found from this file's own path.
 QString sourceDir()
 {
     return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
-
-template <typename T> T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
 }
 
 bool isRuleLine(const QString& line)

@@ -19,6 +19,7 @@
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
 using velkard::test::writeBytes;
+using velkard::test::writeFile;
 
 class CommandLineTest : public QObject
 {
@@ -45,17 +46,11 @@ void CommandLineTest::initTestCase()
     startDir_ = QDir::currentPath();
     work_ = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir(work_->path()).mkdir(QStringLiteral("games")));
-    QFile file(work_->filePath(QStringLiteral("games/mine.cfg")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("name Ann\r\nBIND w +forward\r\n");
-    file.close();
+    QVERIFY(writeFile(work_->filePath(QStringLiteral("games/mine.cfg")), "name Ann\r\nBIND w +forward\r\n"));
     // games/to-sub/.. is elsewhere, where the link leads, not games.
     QVERIFY(QDir(work_->path()).mkpath(QStringLiteral("elsewhere/sub")));
     QVERIFY(QFile::link(QStringLiteral("../elsewhere/sub"), work_->filePath(QStringLiteral("games/to-sub"))));
-    QFile other(work_->filePath(QStringLiteral("elsewhere/mine.cfg")));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.write("name Bob\r\n");
-    other.close();
+    QVERIFY(writeFile(work_->filePath(QStringLiteral("elsewhere/mine.cfg")), "name Bob\r\n"));
     // Two names that are not UTF-8 and both decode to "\uFFFD.cfg".
     for (const auto& [name, text] :
         { std::pair { "games/\xff.cfg", "name Odd\r\n" }, { "games/\xfe.cfg", "name Decoy\r\n" } })

@@ -37,30 +37,11 @@
 
 using velkard::Document;
 using velkard::gui::BoxKind;
+using velkard::test::readAll;
 using velkard::test::writeBytes;
+using velkard::test::writeFile;
 
 namespace {
-
-struct Box
-{
-    BoxKind kind;
-    QString caption;
-    QString text;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<cannot read>");
-    return file.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray readBytes(const QByteArray& path)
 {
@@ -139,10 +120,7 @@ private slots:
 private:
     template <class T> T* control(QWidget* dialog, const char* name)
     {
-        T* widget = dialog->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return velkard::test::child<T>(dialog, name);
     }
     QLineEdit* openName() { return control<QLineEdit>(app_->open.get(), "fnam"); }
     QLineEdit* saveName() { return control<QLineEdit>(app_->save.get(), "fnam"); }
@@ -168,7 +146,8 @@ private:
     QTemporaryDir parent_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<velkard::Application> app_;
-    QList<Box> boxes_;
+    velkard::test::MessageRecorder messages_;
+    QList<velkard::test::Box>& boxes_ = messages_.boxes;
     std::unique_ptr<velkard::test::Answerer> answers_;
     QString startDir_;
     QString mountPoint_;
@@ -178,9 +157,6 @@ void FileDialogsTest::initTestCase()
 {
     startDir_ = QDir::currentPath();
     QVERIFY(parent_.isValid());
-    velkard::gui::setMessageSink([this](BoxKind kind, const QString& caption, const QString& text) {
-        boxes_.append({ kind, caption, text });
-    });
 }
 
 void FileDialogsTest::init()

@@ -4,6 +4,7 @@
 // each picked as its own bytes. Names mix ASCII with letters beyond it,
 // letters that match ASCII ones when case is ignored, and bytes that are
 // not UTF-8, in the "C" language and in two others.
+#include "TestSupport.h"
 #include "gui/FileControls.h"
 #include "text/DisplayText.h"
 
@@ -17,10 +18,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -62,12 +61,8 @@ void FileListsTest::listedAsDefined()
     const std::unique_ptr<QTemporaryDir, void (*)(QTemporaryDir*)> removal(&dir, [](QTemporaryDir* made) {
         std::filesystem::remove_all(QFile::encodeName(made->path()).toStdString());
     });
-    for (const QByteArray& name : kNames) {
-        const int fd
-            = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
-        QVERIFY2(fd >= 0, name.constData());
-        ::close(fd);
-    }
+    for (const QByteArray& name : kNames)
+        QVERIFY2(velkard::test::writeBytes(QFile::encodeName(dir.path()) + '/' + name, {}), name.constData());
 
     QWidget window;
     auto* files = new QListWidget(&window);

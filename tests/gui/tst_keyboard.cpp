@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using velkard::test::child;
@@ -145,9 +144,7 @@ void KeyboardTest::shiftF10OpensThePopupMenu()
     QMenu* menu = main_->popupMenu();
     QTRY_VERIFY(menu->isVisible());
     // The control's own menu did not open in its place.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu*>(top) && top != menu)
-            QVERIFY(!top->isVisible());
+    QVERIFY(!velkard::test::otherMenuShown(menu));
     // The menu's Open, found nowhere else, is reached by the keys.
     QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Down);
@@ -230,17 +227,12 @@ void KeyboardTest::messageBoxBelongsToItsWindow()
     // Enter, which presses its OK.
     QString shownText;
     QWidget* parent = nullptr;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        shownText = box->text();
-        parent = box->parentWidget();
-        QTest::keyClick(box, Qt::Key_Return);
+    velkard::test::Answerer answers;
+    answers.queue([&](QMessageBox& box) {
+        shownText = box.text();
+        parent = box.parentWidget();
+        QTest::keyClick(&box, Qt::Key_Return);
     });
-    poll.start(10);
 
     QWidget* window = main_;
     if (from == QLatin1String("Topen")) {
@@ -262,7 +254,7 @@ void KeyboardTest::messageBoxBelongsToItsWindow()
         QCOMPARE(QApplication::activeWindow(), nullptr);
         velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
     }
-    QTRY_VERIFY(!poll.isActive());
+    QTRY_COMPARE(answers.questions.size(), 1);
     QVERIFY2(shownText.startsWith(text), qPrintable(shownText));
     QCOMPARE(parent, window);
 }

@@ -412,9 +412,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QTest::mouseClick(name, Qt::RightButton);
     QTRY_VERIFY(menu->isVisible());
     // The field's own menu did not open in its place.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu*>(top) && top != menu)
-            QVERIFY(!top->isVisible());
+    QVERIFY(!velkard::test::otherMenuShown(menu));
     menu->hide();
 
     QTest::mouseClick(child<QWidget>(main_, "Panel1"), Qt::RightButton);
@@ -426,9 +424,7 @@ void MainWindowTest::rightClickOverControlOpensPopupMenu()
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), name->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(name, &key);
     QTRY_VERIFY(menu->isVisible());
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu*>(top) && top != menu)
-            QVERIFY(!top->isVisible());
+    QVERIFY(!velkard::test::otherMenuShown(menu));
     menu->hide();
 
     child<QAction>(menu, "About1")->trigger();

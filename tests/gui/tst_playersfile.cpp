@@ -70,11 +70,7 @@ void PlayersFileTest::editsKeepEveryLineThePlayerWrote()
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QList<QByteArray> lines = autoexecLines();
-    {
-        QFile file(work.filePath(QStringLiteral("autoexec.cfg")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(lines.join('\n') + '\n');
-    }
+    QVERIFY(velkard::test::writeFile(work.filePath(QStringLiteral("autoexec.cfg")), lines.join('\n') + '\n'));
     // The shipped data files; both dialogs start in the current directory.
     const QString startDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));

@@ -25,16 +25,8 @@ using velkard::test::child;
 using velkard::test::choosePage;
 using velkard::test::click;
 using velkard::test::press;
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
-
-} // namespace
+using velkard::test::readAll;
+using velkard::test::writeFile;
 
 class UnsavedTest : public velkard::test::ProgramTest
 {
@@ -123,10 +115,7 @@ void UnsavedTest::unsavedChangesAreAskedFor()
 
     const QString work = work_->path();
     const QByteArray other = "name Other\r\nBIND o +forward\r\n";
-    {
-        QFile file(work + "/other.cfg");
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(other) == other.size());
-    }
+    QVERIFY(writeFile(work + "/other.cfg", other));
     QVERIFY(QDir(work).mkdir(QStringLiteral("taken.cfg"))); // a save there fails
     start();
     // New's resets empty the name field again, which writes its slot.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -156,6 +157,18 @@ bool writeBytes(const QByteArray& path, const QByteArray& bytes)
     return ::close(fd) == 0 && written;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)
 {
     auto app = Application::create(dataDir);
@@ -210,6 +223,14 @@ void buildEveryPage(Tmain* main)
 {
     for (int index : { 1, 2, 3, 0 })
         choosePage(main, index);
+}
+
+bool otherMenuShown(const QMenu* menu)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(top) && top != menu && top->isVisible())
+            return true;
+    return false;
 }
 
 } // namespace velkard::test

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class Tmain;
 namespace velkard {
 struct Application;
@@ -98,6 +99,10 @@ bool programEnded();
 
 // Writes a file by its path's own bytes, for names that are not UTF-8.
 bool writeBytes(const QByteArray& path, const QByteArray& bytes);
+// Writes the file's bytes, replacing what it held.
+bool writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes, or "<cannot read>".
+QByteArray readAll(const QString& path);
 
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);
@@ -131,5 +136,9 @@ protected:
 void choosePage(Tmain* main, int index);
 // Chooses each page in turn, then the first page again.
 void buildEveryPage(Tmain* main);
+
+// Whether a menu other than this one shows, as a control's own menu would
+// in its place.
+bool otherMenuShown(const QMenu* menu);
 
 } // namespace velkard::test

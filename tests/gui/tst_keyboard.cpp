@@ -264,19 +264,13 @@ void KeyboardTest::messageBoxShowsMarkupAsTyped()
 {
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        shown = box->text();
-        format = box->textFormat();
-        QTest::keyClick(box, Qt::Key_Return);
+    velkard::test::Answerer answers;
+    answers.queue([&](QMessageBox& box) {
+        shown = box.text();
+        format = box.textFormat();
+        QTest::keyClick(&box, Qt::Key_Return);
     });
-    poll.start(10);
     velkard::gui::showError(QStringLiteral("Directory <b>x</b> no longer exists"));
-    QTRY_VERIFY(!poll.isActive());
     QCOMPARE(shown, QStringLiteral("Directory <b>x</b> no longer exists."));
     QCOMPARE(format, Qt::PlainText);
 }

@@ -1,5 +1,6 @@
 #include "gui/FileControls.h"
 
+#include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "platform/Directory.h"
 #include "platform/Volumes.h"
@@ -238,12 +239,12 @@ void FileControls::firstShown()
 {
     shown_ = true;
     drives_->removeEventFilter(this);
-    QStyle* style = QApplication::style();
     // The closed list's tooltip is the whole name of the volume it shows.
     connect(drives_, &QComboBox::currentIndexChanged, this,
         [this](int index) { drives_->setToolTip(drives_->itemData(index, Qt::ToolTipRole).toString()); });
+    const QIcon drive = icon("drive");
     for (const QString& root : userVolumes()) {
-        addVolume(drives_, style->standardIcon(QStyle::SP_DriveHDIcon), root);
+        addVolume(drives_, drive, root);
         driveDirectories_.insert(root, bytesOf(root));
     }
     // Each volume remembers the last directory visited on it, those visited
@@ -252,8 +253,8 @@ void FileControls::firstShown()
         selectDriveFor(path);
     visitedBeforeShown_.clear();
 
-    openIcon_ = style->standardIcon(QStyle::SP_DirOpenIcon);
-    closedIcon_ = style->standardIcon(QStyle::SP_DirClosedIcon);
+    openIcon_ = icon("folder-open");
+    closedIcon_ = icon("folder-closed");
     for (int i = 0; i < directories_->count(); ++i) {
         QListWidgetItem* item = directories_->item(i);
         item->setIcon(item->data(kOpenRole).toBool() ? openIcon_ : closedIcon_);

@@ -54,7 +54,7 @@ public:
     // current directory when empty). The file-type list gets its two
     // entries; the file list starts with the mask "*.cfg". The drive list
     // and the lists' pictures are filled when the controls are first shown:
-    // reading the mounted volumes and the icon theme costs start-up time.
+    // reading the mounted volumes takes time a dialog not shown need not.
     FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
         QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {});
 

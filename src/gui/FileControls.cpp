@@ -89,20 +89,27 @@ public:
         const auto indentAt = [&](qsizetype row) {
             return std::size_t(row) < depths.size() ? depths[std::size_t(row)] * kIndentStep : 0;
         };
+        // The widest by estimate, kept as a heap with the narrowest on top.
+        constexpr std::size_t kCandidates = 64;
         std::vector<std::pair<int, qsizetype>> rough; // estimated width, row
-        rough.reserve(std::size_t(texts.size()));
+        rough.reserve(kCandidates + 1);
+        const auto wider = [](const auto& a, const auto& b) { return a.first > b.first; };
         for (qsizetype row = 0; row < texts.size(); ++row) {
             int width = indentAt(row);
             for (const QChar c : texts[row])
                 width += advance(c);
+            if (rough.size() == kCandidates && width <= rough.front().first)
+                continue;
             rough.emplace_back(width, row);
+            std::push_heap(rough.begin(), rough.end(), wider);
+            if (rough.size() > kCandidates) {
+                std::pop_heap(rough.begin(), rough.end(), wider);
+                rough.pop_back();
+            }
         }
-        const std::size_t candidates = std::min<std::size_t>(rough.size(), 64);
-        std::partial_sort(rough.begin(), rough.begin() + std::ptrdiff_t(candidates), rough.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
         widestRow_ = -1;
         int most = -1;
-        for (std::size_t i = 0; i < candidates; ++i) {
+        for (std::size_t i = 0; i < rough.size(); ++i) {
             const qsizetype row = rough[i].second;
             const int width = metrics.horizontalAdvance(texts[row]) + indentAt(row);
             if (width > most || (width == most && row < widestRow_)) {
@@ -412,9 +419,12 @@ void FileControls::fillDirectories(std::vector<std::string> names)
         names.begin(), names.end(), [](const std::string& name) { return !isHidden(name); });
     std::vector<std::string> hiddenNames(hidden, names.end());
     names.erase(hidden, names.end());
-    for (auto* group : { &names, &hiddenNames })
-        for (const ListedName& name : inListOrder(*group))
-            addDirectoryItem(name.text, velkard::joinPath(directory_, name.bytes), depth + 1, false);
+    for (auto* group : { &names, &hiddenNames }) {
+        const ListedNames listed = inListOrder(std::move(*group));
+        for (std::size_t i = 0; i < listed.bytes.size(); ++i)
+            addDirectoryItem(
+                listed.texts[qsizetype(i)], velkard::joinPath(directory_, listed.bytes[i]), depth + 1, false);
+    }
 
     QStringList texts;
     std::vector<int> depths;
@@ -437,14 +447,12 @@ void FileControls::fillFiles(std::vector<std::string> names)
     fileBytes_.clear();
     const NameMask mask(mask_);
     std::erase_if(names, [](const std::string& name) { return isHidden(name); });
-    QStringList texts;
-    for (ListedName& name : inListOrder(names, [&](const QString& text) { return mask.matches(text); })) {
-        texts.append(std::move(name.text));
-        fileBytes_.push_back(std::move(name.bytes));
-    }
+    ListedNames listed
+        = inListOrder(std::move(names), [&](const QString& text) { return mask.matches(text); });
     // In one insertion: the list lays itself out once, when it is drawn.
-    files_->addItems(texts);
-    fileDelegate_->measure(files_, texts);
+    files_->addItems(listed.texts);
+    fileDelegate_->measure(files_, listed.texts);
+    fileBytes_ = std::move(listed.bytes);
     files_->clearSelection();
     files_->setCurrentRow(-1);
     filling_ = false;

@@ -1,5 +1,6 @@
 #include "platform/Directory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,6 +31,18 @@ DirectoryEntries readDirectory(const std::string& path)
     if (!dir) {
         ::close(fd);
         return entries;
+    }
+    // Room for as many entries as the directory's size suggests (no file
+    // system takes fewer than about 20 bytes for one), so that a big
+    // folder's lists are not copied as they grow: the room not used is
+    // never touched, so it takes no memory.
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const auto expected = std::min<std::size_t>(std::size_t(st.st_size) / 20, std::size_t(1) << 20);
+        entries.directories.reserve(expected);
+        entries.files.reserve(expected);
     }
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;

@@ -2,27 +2,25 @@
 // each, letter case ignored and in the user's language, ties by the bytes.
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace velkard::gui {
 
-// A name as the file system holds it, and as it is shown.
-struct ListedName
+// Names in list order, each as shown and as the file system holds it.
+struct ListedNames
 {
-    QString text;
-    std::string bytes;
+    QStringList texts;
+    std::vector<std::string> bytes;
 };
 
-// Names in the order the lists show them: by their shown text, letter case
-// ignored and in the user's language, ties by their bytes. Only the names
-// whose shown text is kept are sorted, each by a key made once rather than
-// collated anew in every comparison of the sort. The names are moved out
-// of names.
-QList<ListedName> inListOrder(
-    std::vector<std::string>& names, const std::function<bool(const QString&)>& keep = {});
+// The names whose shown text keep keeps (all without it), in the order the
+// lists show them: by their shown text, letter case ignored and in the
+// user's language, ties by their bytes. A folder's names are ordered in
+// the time of a few comparisons per name, and in place: a big folder's
+// listing is held once, not copied at each step.
+ListedNames inListOrder(std::vector<std::string> names, const std::function<bool(const QString&)>& keep = {});
 
 } // namespace velkard::gui

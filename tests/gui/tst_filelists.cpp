@@ -28,6 +28,12 @@ const QList<QByteArray> kNames
           "\xc5\xbf.cfg", "K.cfg", "\xe2\x84\xaa.cfg", "10.cfg", "9.cfg", "a b.cfg", "a-b.cfg", "a.b.cfg",
           "caf\xe9.cfg", "notes.txt", "noext", "x.CfG", "y.cfgx", "\xf0\x9f\x98\x80.cfg", "ss.cfg",
           "\xc3\x9f.cfg", "i.cfg", "I.cfg", "\xc4\xb0.cfg", "\xc4\xb1.cfg", "x.\xc5\xbfk", "x.sk", "x.SK" };
+// ASCII alone, which is ordered by its characters' ranks first: punctuation,
+// digits, and letters that some languages sort as one (Czech "ch", Danish
+// "aa") or apart from their capitals (Turkish "i").
+const QList<QByteArray> kAsciiNames = { "ch.cfg", "Ch.cfg", "h.cfg", "ci.cfg", "cz.cfg", "aa.cfg", "ab.cfg",
+    "z.cfg", "i2.cfg", "I2.cfg", "a_b.cfg", "a~b.cfg", "a=b.cfg", "A-B.cfg", "A1.cfg", "a10.cfg", "a9.cfg",
+    "a^b.cfg", "[x].cfg", "x!.cfg", "x.cfg" };
 
 } // namespace
 
@@ -44,16 +50,24 @@ void FileListsTest::listedAsDefined_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("mask");
+    QTest::addColumn<QList<QByteArray>>("names");
     for (const char* language : { "C", "en_US", "sv_SE" })
         for (const char* mask : { "*.cfg", "*.*", "*.sk", "a*", "*.?fg;*.txt" })
             QTest::addRow("%s %s", language, mask)
-                << QString::fromLatin1(language) << QString::fromLatin1(mask);
+                << QString::fromLatin1(language) << QString::fromLatin1(mask) << kNames;
+    for (const char* language : { "C", "en_US", "cs_CZ", "da_DK", "tr_TR" }) {
+        QTest::addRow("%s ASCII", language)
+            << QString::fromLatin1(language) << QStringLiteral("*.*") << kAsciiNames;
+        QTest::addRow("%s ASCII and beyond", language)
+            << QString::fromLatin1(language) << QStringLiteral("*.*") << kAsciiNames + kNames;
+    }
 }
 
 void FileListsTest::listedAsDefined()
 {
     QFETCH(QString, language);
     QFETCH(QString, mask);
+    QFETCH(QList<QByteArray>, names);
     QLocale::setDefault(QLocale(language));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -61,7 +75,7 @@ void FileListsTest::listedAsDefined()
     const std::unique_ptr<QTemporaryDir, void (*)(QTemporaryDir*)> removal(&dir, [](QTemporaryDir* made) {
         std::filesystem::remove_all(QFile::encodeName(made->path()).toStdString());
     });
-    for (const QByteArray& name : kNames)
+    for (const QByteArray& name : names)
         QVERIFY2(velkard::test::writeBytes(QFile::encodeName(dir.path()) + '/' + name, {}), name.constData());
 
     QWidget window;
@@ -80,7 +94,7 @@ void FileListsTest::listedAsDefined()
     QStringList patterns;
     for (const QString& part : mask.split(QLatin1Char(';')))
         patterns << (part == QLatin1String("*.*") ? QStringLiteral("*") : part);
-    for (const QByteArray& name : kNames) {
+    for (const QByteArray& name : names) {
         const QString text = velkard::gui::displayName(name.toStdString());
         if (QDir::match(patterns, text))
             expected.append({ text, name });

@@ -82,11 +82,11 @@ void FileNamesTest::order()
     std::vector<std::string> bytes;
     for (const QByteArray& name : names)
         bytes.push_back(name.toStdString());
-    const QList<velkard::gui::ListedName> sorted = velkard::gui::inListOrder(bytes);
+    const velkard::gui::ListedNames sorted = velkard::gui::inListOrder(bytes);
     QLocale::setDefault(QLocale::system());
     QList<QByteArray> order;
-    for (const velkard::gui::ListedName& name : sorted)
-        order << QByteArray::fromStdString(name.bytes);
+    for (const std::string& name : sorted.bytes)
+        order << QByteArray::fromStdString(name);
     QCOMPARE(order, listed);
 }
 

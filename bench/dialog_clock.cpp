@@ -2,11 +2,14 @@
 // Open dialog, or Qt's own widget file dialog for comparison, each shown
 // for the first time in the current directory after the main window is up.
 //
-//   dialog_clock velkard|qt
+//   dialog_clock velkard|qt [DIRECTORY]
 //
 // Prints the milliseconds from the click (the dialog asked to show, made on
 // first use) to the end of its first paint, and the number of files listed
-// when that frame was drawn. bench/dialogs runs it in turns.
+// when that frame was drawn. With DIRECTORY, a subdirectory of the current
+// one, the dialog is shown first and then the directory entered, as a
+// double click in the directory list does: timed from the change to the
+// end of the file list's next paint. bench/dialogs runs it in turns.
 #include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "mainpas/Mainpas.h"
@@ -30,16 +33,18 @@ namespace {
 class FirstPaint : public QObject
 {
 public:
-    FirstPaint(QWidget* window, const QElapsedTimer& clock)
+    // Watches painted, a part of window or window itself.
+    FirstPaint(QWidget* window, const QElapsedTimer& clock, QWidget* painted = nullptr)
         : window_(window)
+        , painted_widget_(painted ? painted : window)
         , clock_(clock)
     {
-        window->installEventFilter(this);
+        painted_widget_->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
+        if (watched == painted_widget_ && event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             // After this paint returns and the frame is flushed.
             QTimer::singleShot(0, this, [this] {
@@ -59,6 +64,7 @@ public:
 
 private:
     QWidget* window_;
+    QWidget* painted_widget_;
     const QElapsedTimer& clock_;
     bool painted_ = false;
 };
@@ -80,11 +86,12 @@ void whenExposed(QWidget* window, const std::function<void()>& then)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || (std::strcmp(argv[1], "velkard") != 0 && std::strcmp(argv[1], "qt") != 0)) {
-        std::fprintf(stderr, "usage: dialog_clock velkard|qt\n");
+    if (argc < 2 || argc > 3 || (std::strcmp(argv[1], "velkard") != 0 && std::strcmp(argv[1], "qt") != 0)) {
+        std::fprintf(stderr, "usage: dialog_clock velkard|qt [DIRECTORY]\n");
         return 2;
     }
     const bool ours = std::strcmp(argv[1], "velkard") == 0;
+    const QString entered = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     QApplication application(argc, argv);
     QElapsedTimer clock;
     std::unique_ptr<FirstPaint> watch;
@@ -103,19 +110,50 @@ int main(int argc, char** argv)
         window->show();
         main = window.get();
     }
-    whenExposed(main, [&] {
-        clock.start();
+    const auto showDialog = [&] {
         if (ours) {
             Topen* open = app->open.get();
-            watch = std::make_unique<FirstPaint>(open, clock);
+            if (entered.isEmpty())
+                watch = std::make_unique<FirstPaint>(open, clock);
             open->showDialog();
-        } else {
-            dialog = std::make_unique<QFileDialog>(
-                main, QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("Config Files (*.cfg)"));
-            dialog->setOption(QFileDialog::DontUseNativeDialog);
-            watch = std::make_unique<FirstPaint>(dialog.get(), clock);
-            dialog->show();
+            return static_cast<QWidget*>(open);
         }
+        dialog = std::make_unique<QFileDialog>(
+            main, QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("Config Files (*.cfg)"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        if (entered.isEmpty())
+            watch = std::make_unique<FirstPaint>(dialog.get(), clock);
+        dialog->show();
+        return static_cast<QWidget*>(dialog.get());
+    };
+    whenExposed(main, [&] {
+        clock.start();
+        QWidget* shown = showDialog();
+        if (entered.isEmpty())
+            return;
+        whenExposed(shown, [&, shown] {
+            if (ours) {
+                auto* directories = shown->findChild<QListWidget*>(QStringLiteral("Directory"));
+                const QList<QListWidgetItem*> found = directories->findItems(entered, Qt::MatchExactly);
+                if (found.isEmpty()) {
+                    std::fprintf(stderr, "dialog_clock: no directory %s listed\n", qPrintable(entered));
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                auto* files = shown->findChild<QListWidget*>(QStringLiteral("FileListBox1"));
+                watch = std::make_unique<FirstPaint>(shown, clock, files->viewport());
+                clock.start();
+                emit directories->itemActivated(found.last());
+            } else {
+                // The list or the detail view, whichever the dialog shows.
+                QAbstractItemView* files = shown->findChild<QListView*>(QStringLiteral("listView"));
+                if (!files->isVisible())
+                    files = shown->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                watch = std::make_unique<FirstPaint>(shown, clock, files->viewport());
+                clock.start();
+                dialog->setDirectory(QDir::current().absoluteFilePath(entered));
+            }
+        });
     });
     return QApplication::exec();
 }

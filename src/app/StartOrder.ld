@@ -197,6 +197,8 @@ SECTIONS
     *(.text._ZNSt4pairIi7QStringEC2EOS1_)
     *(.text._ZNSt4pairIi7QStringEaSEOS1_.isra.0)
     *(.text._ZNSt5mutex4lockEv)
+    *(.text._ZNSt6thread11_State_implINS_8_InvokerISt5tupleIJZ4mainEUlvE_EEEEE6_M_runEv)
+    *(.text._ZNSt6thread11_State_implINS_8_InvokerISt5tupleIJZ4mainEUlvE_EEEEED0Ev)
     *(.text._ZNSt6vectorIN7velkard3gui12_GLOBAL__N_111HeldMessageESaIS3_EED1Ev)
     *(.text._ZNSt6vectorIN7velkard3gui12_GLOBAL__N_111HeldMessageESaIS3_EED2Ev)
     *(.text._ZNSt6vectorIN7velkard8SlotKindESaIS1_EED1Ev)
@@ -232,3 +234,27 @@ SECTIONS
   }
 }
 INSERT BEFORE .text;
+
+/* Read-only data no start reads, after the rest: the check's name lists,
+   the dialogs' and the saving's texts and tables, and the
+   resources but the window icon's. */
+SECTIONS
+{
+  .rodata.cold :
+  {
+    *GameNamesData.cpp.o(.rodata .rodata.*)
+    *GameCheck.cpp.o(.rodata .rodata.*)
+    *Aboutpas.cpp.o(.rodata .rodata.*)
+    *Checkpas.cpp.o(.rodata .rodata.*)
+    *Execpas.cpp.o(.rodata .rodata.*)
+    *Licnspas.cpp.o(.rodata .rodata.*)
+    *Openpas.cpp.o(.rodata .rodata.*)
+    *Savepas.cpp.o(.rodata .rodata.*)
+    *Where.cpp.o(.rodata .rodata.*)
+    *FileControls.cpp.o(.rodata .rodata.*)
+    *AtomicSave.cpp.o(.rodata .rodata.*)
+    *PrintJob.cpp.o(.rodata .rodata.*)
+    *qrc_velkard_resources.cpp.o(.rodata .rodata.*)
+  }
+}
+INSERT AFTER .rodata;

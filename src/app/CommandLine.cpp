@@ -32,6 +32,10 @@ QString usage(const QCommandLineParser& parser)
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments)
 {
+    // The usual start, from a menu or launcher: no options, no file; the
+    // parser's code is not even paged in.
+    if (arguments.size() <= 1)
+        return {};
     // Each byte as one character, so that every argument parsed maps back
     // to its own bytes, however it would decode, and no two arguments
     // read the same unless their bytes are.

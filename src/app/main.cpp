@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "check/GameCheck.h"
 #include "gui/DisplayGuard.h"
+#include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "mainpas/Mainpas.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char** argv)
 {
@@ -30,6 +32,11 @@ int main(int argc, char** argv)
     if (line.check)
         return velkard::check::runCheck(line.checkFiles, line.engine, stdout, stderr);
 
+    // One heap for every thread: the few the program and the toolkit start
+    // allocate little, and each arena of its own would take pages of its own.
+    mallopt(M_ARENA_MAX, 1);
+    // The font configuration is read while the display is opened.
+    velkard::gui::FontConfigWarmup fonts;
     // Without a display the program says so and ends with status 2.
     velkard::gui::DisplayGuard display;
     QApplication application(argc, argv);
@@ -37,6 +44,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
+    fonts.ready();
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::string()));
     const bool opened = !line.file || app->openAtStart(*line.file);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <dlfcn.h>
 
 namespace velkard::gui {
 
@@ -28,6 +29,25 @@ void setFallback(QWidget* widget, QFont::StyleHint hint)
     QFont font = widget->font();
     font.setStyleHint(hint);
     widget->setFont(font);
+}
+
+FontConfigWarmup::FontConfigWarmup()
+    : thread_([] {
+        // Looked up, not linked: the toolkit loads fontconfig where it uses it.
+        if (auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+            init();
+    })
+{ }
+
+FontConfigWarmup::~FontConfigWarmup()
+{
+    ready();
+}
+
+void FontConfigWarmup::ready()
+{
+    if (thread_.joinable())
+        thread_.join();
 }
 
 } // namespace velkard::gui

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFont>
+#include <thread>
 
 class QWidget;
 
@@ -24,5 +25,26 @@ void keepOwnFonts(QWidget* window);
 // Keeps the family widget's form names, with a fallback of the same kind
 // (hint) where the desktop lacks that family.
 void setFallback(QWidget* widget, QFont::StyleHint hint);
+
+// Reads the desktop's font configuration (fontconfig's, which the
+// toolkit's font database reads at the first text laid out) on a thread of
+// its own, while the application connects to the display. Make it before
+// the application object and call ready() before the first window is
+// made; without fontconfig it does nothing.
+class FontConfigWarmup
+{
+public:
+    FontConfigWarmup();
+    ~FontConfigWarmup();
+    FontConfigWarmup(const FontConfigWarmup&) = delete;
+    FontConfigWarmup& operator=(const FontConfigWarmup&) = delete;
+
+    // Waits until the configuration is read; read twice at once, it would
+    // be read by both threads.
+    void ready();
+
+private:
+    std::thread thread_;
+};
 
 } // namespace velkard::gui

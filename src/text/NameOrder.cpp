@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace velkard::gui {
 namespace {
@@ -167,9 +168,9 @@ public:
             for (std::size_t at = 0; at < kPrefixLength; ++at)
                 entry.prefix = (entry.prefix << kRankBits) | (at < name.size() ? rank(name[at]) : 0);
         }
-        std::sort(keyed_.begin(), keyed_.end(), [&](const Keyed& a, const Keyed& b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
+        sortByPrefix();
+        // Names alike in their first characters' ranks, by all of them.
+        const auto byRanks = [&](const Keyed& a, const Keyed& b) {
             const std::string_view x = nameOf(a);
             const std::string_view y = nameOf(b);
             const std::size_t n = std::min(x.size(), y.size());
@@ -177,7 +178,14 @@ public:
                 if (rank(x[i]) != rank(y[i]))
                     return rank(x[i]) < rank(y[i]);
             return x.size() != y.size() ? x.size() < y.size() : x < y;
-        });
+        };
+        for (auto run = keyed_.begin(); run != keyed_.end();) {
+            const auto end = std::find_if(
+                run + 1, keyed_.end(), [&](const Keyed& entry) { return entry.prefix != run->prefix; });
+            if (end - run > 1)
+                std::sort(run, end, byRanks);
+            run = end;
+        }
         ListedNames listed;
         listed.texts.reserve(qsizetype(keyed_.size()));
         listed.bytes = std::move(bytes);
@@ -203,6 +211,34 @@ private:
         Index offset;
         Index size;
     };
+
+    // Sorts by prefix, eleven bits at a time from the lowest (a radix sort:
+    // a few passes over the names rather than some twenty comparisons
+    // each), skipping the digits that all the names share, as the start of
+    // a folder's names often is.
+    void sortByPrefix()
+    {
+        constexpr int kDigitBits = 11;
+        constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
+        if (keyed_.size() < 2)
+            return;
+        std::vector<Keyed> spare(keyed_.size());
+        std::vector<Index> counts(kDigits);
+        for (int shift = 0; shift < kRankBits * int(kPrefixLength); shift += kDigitBits) {
+            const auto digit = [&](const Keyed& entry) { return (entry.prefix >> shift) & (kDigits - 1); };
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Keyed& entry : keyed_)
+                ++counts[digit(entry)];
+            if (counts[digit(keyed_.front())] == keyed_.size())
+                continue; // this digit is the same in every name
+            Index start = 0;
+            for (Index& count : counts)
+                start += std::exchange(count, start);
+            for (const Keyed& entry : keyed_)
+                spare[counts[digit(entry)]++] = entry;
+            keyed_.swap(spare);
+        }
+    }
 
     std::string_view nameOf(const Keyed& entry) const
     {

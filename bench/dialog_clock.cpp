@@ -36,15 +36,15 @@ public:
     // Watches painted, a part of window or window itself.
     FirstPaint(QWidget* window, const QElapsedTimer& clock, QWidget* painted = nullptr)
         : window_(window)
-        , painted_widget_(painted ? painted : window)
+        , watched_(painted ? painted : window)
         , clock_(clock)
     {
-        painted_widget_->installEventFilter(this);
+        watched_->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == painted_widget_ && event->type() == QEvent::Paint && !painted_) {
+        if (watched == watched_ && event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             // After this paint returns and the frame is flushed.
             QTimer::singleShot(0, this, [this] {
@@ -64,7 +64,7 @@ public:
 
 private:
     QWidget* window_;
-    QWidget* painted_widget_;
+    QWidget* watched_;
     const QElapsedTimer& clock_;
     bool painted_ = false;
 };

@@ -10,7 +10,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -105,11 +104,9 @@ void sortOutright(ListedNames& names, const TextOrder& order)
     std::vector<Index> positions(names.bytes.size());
     for (Index i = 0; i < positions.size(); ++i)
         positions[i] = i;
-    const auto byBytes = [&](Index a, Index b) { return names.bytes[a] < names.bytes[b]; };
     if (order.isC()) {
         std::sort(positions.begin(), positions.end(), [&](Index a, Index b) {
-            const int byText = order.collator().compare(names.texts[a], names.texts[b]);
-            return byText != 0 ? byText < 0 : byBytes(a, b);
+            return order.less(names.texts[a], names.bytes[a], names.texts[b], names.bytes[b]);
         });
     } else {
         std::vector<QCollatorSortKey> keys;
@@ -118,7 +115,7 @@ void sortOutright(ListedNames& names, const TextOrder& order)
             keys.push_back(order.collator().sortKey(text));
         std::sort(positions.begin(), positions.end(), [&](Index a, Index b) {
             const int byKey = keys[a].compare(keys[b]);
-            return byKey != 0 ? byKey < 0 : byBytes(a, b);
+            return byKey != 0 ? byKey < 0 : names.bytes[a] < names.bytes[b];
         });
     }
     ListedNames sorted;

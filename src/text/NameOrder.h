@@ -19,8 +19,8 @@ struct ListedNames
 // The names whose shown text keep keeps (all without it), in the order the
 // lists show them: by their shown text, letter case ignored and in the
 // user's language, ties by their bytes. A folder's names are ordered in
-// the time of a few comparisons per name, and in place: a big folder's
-// listing is held once, not copied at each step.
+// the time of a few comparisons per name, and the strings of names are
+// reused for the result rather than copied.
 ListedNames inListOrder(std::vector<std::string> names, const std::function<bool(const QString&)>& keep = {});
 
 } // namespace velkard::gui

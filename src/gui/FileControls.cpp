@@ -447,8 +447,7 @@ void FileControls::fillFiles(std::vector<std::string> names)
     fileBytes_.clear();
     const NameMask mask(mask_);
     std::erase_if(names, [](const std::string& name) { return isHidden(name); });
-    ListedNames listed
-        = inListOrder(std::move(names), [&](const QString& text) { return mask.matches(text); });
+    ListedNames listed = inListOrder(std::move(names), &mask);
     // In one insertion: the list lays itself out once, when it is drawn.
     files_->addItems(listed.texts);
     fileDelegate_->measure(files_, listed.texts);

@@ -31,6 +31,19 @@ bool endsWith(const QString& name, const QByteArray& lowerSuffix)
     return true;
 }
 
+bool endsWith(std::string_view name, const QByteArray& lowerSuffix)
+{
+    if (name.size() < std::size_t(lowerSuffix.size()))
+        return false;
+    const std::string_view tail = name.substr(name.size() - std::size_t(lowerSuffix.size()));
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) != lowerSuffix[qsizetype(i)])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 NameMask::NameMask(const QString& mask)
@@ -51,6 +64,14 @@ bool NameMask::matches(const QString& name) const
                [&](const QByteArray& suffix) { return endsWith(name, suffix); })
         || std::any_of(patterns_.begin(), patterns_.end(),
             [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+}
+
+bool NameMask::matchesAscii(std::string_view name) const
+{
+    if (!patterns_.empty())
+        return matches(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    return std::any_of(suffixes_.begin(), suffixes_.end(),
+        [&](const QByteArray& suffix) { return endsWith(name, suffix); });
 }
 
 } // namespace velkard::gui

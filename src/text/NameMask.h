@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <string_view>
 #include <vector>
 
 namespace velkard::gui {
@@ -17,6 +18,9 @@ class NameMask
 public:
     explicit NameMask(const QString& mask);
     bool matches(const QString& name) const;
+    // The same for a name of printable ASCII, shown as its bytes: a mask
+    // of suffixes alone is matched on them, without making the text.
+    bool matchesAscii(std::string_view name) const;
 
 private:
     std::vector<QByteArray> suffixes_;

@@ -192,6 +192,10 @@ public:
             listed.texts.append(QString::fromLatin1(name.data(), qsizetype(name.size())));
             listed.bytes[i].assign(name);
         }
+        // In the "C" language the collator compares letter by letter with
+        // case folded, which is the order of the ranks: nothing to check.
+        if (order.isC())
+            return listed;
         for (std::size_t i = 1; i < listed.bytes.size(); ++i)
             if (!order.less(listed.texts[qsizetype(i - 1)], listed.bytes[i - 1], listed.texts[qsizetype(i)],
                     listed.bytes[i])) {
@@ -248,7 +252,7 @@ private:
 
 } // namespace
 
-ListedNames inListOrder(std::vector<std::string> names, const std::function<bool(const QString&)>& keep)
+ListedNames inListOrder(std::vector<std::string> names, const NameMask* mask)
 {
     // The names kept, in two groups: printable ASCII, shown as it is, and
     // the others, decoded.
@@ -257,15 +261,13 @@ ListedNames inListOrder(std::vector<std::string> names, const std::function<bool
         bytes += name.size();
     AsciiNames ascii(names.size(), bytes);
     ListedNames others;
-    QString shown; // an ASCII name's text while the mask is matched, one buffer for all
     for (std::string& name : names) {
         if (isPrintableAscii(name)) {
-            shown = QLatin1StringView(name.data(), qsizetype(name.size()));
-            if (!keep || keep(shown))
+            if (!mask || mask->matchesAscii(name))
                 ascii.add(name);
         } else {
             QString text = displayName(name);
-            if (!keep || keep(text)) {
+            if (!mask || mask->matches(text)) {
                 others.texts.append(std::move(text));
                 others.bytes.push_back(std::move(name));
             }

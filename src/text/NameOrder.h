@@ -2,8 +2,9 @@
 // each, letter case ignored and in the user's language, ties by the bytes.
 #pragma once
 
+#include "text/NameMask.h"
+
 #include <QStringList>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,11 @@ struct ListedNames
     std::vector<std::string> bytes;
 };
 
-// The names whose shown text keep keeps (all without it), in the order the
+// The names whose shown text mask matches (all without it), in the order the
 // lists show them: by their shown text, letter case ignored and in the
 // user's language, ties by their bytes. A folder's names are ordered in
 // the time of a few comparisons per name, and the strings of names are
 // reused for the result rather than copied.
-ListedNames inListOrder(std::vector<std::string> names, const std::function<bool(const QString&)>& keep = {});
+ListedNames inListOrder(std::vector<std::string> names, const NameMask* mask = nullptr);
 
 } // namespace velkard::gui

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+
 using velkard::gui::NameMask;
 
 class FileNamesTest : public QObject
@@ -28,6 +30,7 @@ void FileNamesTest::mask_data()
     };
     row("suffix", "*.cfg", "autoexec.cfg", true);
     row("suffix in capitals", "*.cfg", "AUTOEXEC.CFG", true);
+    row("a mask in capitals", "*.CFG", "autoexec.cfg", true);
     row("another suffix", "*.cfg", "notes.txt", false);
     row("suffix inside the name", "*.cfg", "a.cfg.bak", false);
     row("the suffix alone", "*.cfg", ".cfg", true);
@@ -51,6 +54,10 @@ void FileNamesTest::mask()
     QFETCH(QString, name);
     QFETCH(bool, matches);
     QCOMPARE(NameMask(mask).matches(name), matches);
+    // A name of printable ASCII is matched by its bytes alike.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
+    if (ascii)
+        QCOMPARE(NameMask(mask).matchesAscii(name.toLatin1().toStdString()), matches);
 }
 
 void FileNamesTest::order_data()

@@ -70,8 +70,8 @@ bool NameMask::matchesAscii(std::string_view name) const
 {
     if (!patterns_.empty())
         return matches(QString::fromLatin1(name.data(), qsizetype(name.size())));
-    return std::any_of(suffixes_.begin(), suffixes_.end(),
-        [&](const QByteArray& suffix) { return endsWith(name, suffix); });
+    return std::any_of(
+        suffixes_.begin(), suffixes_.end(), [&](const QByteArray& suffix) { return endsWith(name, suffix); });
 }
 
 } // namespace velkard::gui

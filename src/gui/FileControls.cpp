@@ -197,7 +197,7 @@ QStringList userVolumes()
 
 FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel,
     QListWidget* files, QComboBox* filter, QLineEdit* fileName, QObject* parent,
-    const std::string& startDirectory)
+    const std::string& startDirectory, std::unique_ptr<velkard::DirectoryReading> reading)
     : QObject(parent)
     , drives_(drives)
     , directories_(directories)
@@ -205,6 +205,7 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     , files_(files)
     , filter_(filter)
     , fileName_(fileName)
+    , reading_(std::move(reading))
 {
     filter_->clear();
     filter_->addItem(QStringLiteral("All files (*.*)"), QStringLiteral("*.*"));
@@ -231,7 +232,11 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     // user has typed over it.
     connect(files_, &QListWidget::itemClicked, this, [this] { guarded([&] { pickFile(); }); });
 
+    // While the start directory is read, the volumes for the first showing.
+    if (reading_)
+        volumes_ = userVolumes();
     setDirectory(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
+    reading_.reset();
     drives_->installEventFilter(this);
 }
 
@@ -250,7 +255,7 @@ void FileControls::firstShown()
     connect(drives_, &QComboBox::currentIndexChanged, this,
         [this](int index) { drives_->setToolTip(drives_->itemData(index, Qt::ToolTipRole).toString()); });
     const QIcon drive = icon("drive");
-    for (const QString& root : userVolumes()) {
+    for (const QString& root : volumes_ ? *std::exchange(volumes_, std::nullopt) : userVolumes()) {
         addVolume(drives_, drive, root);
         driveDirectories_.insert(root, bytesOf(root));
     }
@@ -272,6 +277,12 @@ void FileControls::firstShown()
         directories_->scrollToItem(current);
 }
 
+std::unique_ptr<velkard::DirectoryReading> FileControls::startReading(const std::string& startDirectory)
+{
+    return std::make_unique<velkard::DirectoryReading>(
+        velkard::absolutePath(startDirectory.empty() ? velkard::currentDirectory() : startDirectory));
+}
+
 QString FileControls::directory() const
 {
     return displayName(directory_);
@@ -282,7 +293,9 @@ void FileControls::setDirectory(const std::string& path)
     directory_ = velkard::absolutePath(path);
     selectDriveFor(directory_);
     // One read of the directory serves both lists.
-    velkard::DirectoryEntries entries = velkard::readDirectory(directory_);
+    velkard::DirectoryEntries entries = reading_ && reading_->path() == directory_
+        ? std::exchange(reading_, nullptr)->take()
+        : velkard::readDirectory(directory_);
     fillDirectories(std::move(entries.directories));
     if (directory_ != filesDirectory_) {
         filesDirectory_ = directory_;

@@ -7,11 +7,14 @@
 //                                    file-type list --(new mask?)--^
 #pragma once
 
+#include "platform/DirectoryReading.h"
+
 #include <QIcon>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -55,8 +58,14 @@ public:
     // entries; the file list starts with the mask "*.cfg". The drive list
     // and the lists' pictures are filled when the controls are first shown:
     // reading the mounted volumes takes time a dialog not shown need not.
+    // A reading of startDirectory begun with startReading is taken up.
     FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
-        QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {});
+        QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {},
+        std::unique_ptr<velkard::DirectoryReading> reading = nullptr);
+
+    // Begins reading the directory the controls will start in, so that a
+    // dialog's form is built meanwhile.
+    static std::unique_ptr<velkard::DirectoryReading> startReading(const std::string& startDirectory);
 
     // The directory list's current directory, as shown and as bytes.
     QString directory() const;
@@ -106,6 +115,7 @@ private:
     QComboBox* filter_;
     QLineEdit* fileName_;
 
+    std::unique_ptr<velkard::DirectoryReading> reading_; // of the start directory, until taken
     std::string directory_;
     std::string filesDirectory_; // the directory the file list was filled from
     QString mask_ = QStringLiteral("*.cfg");
@@ -115,6 +125,7 @@ private:
     std::optional<std::pair<QString, std::string>> shownName_;
 
     bool shown_ = false;
+    std::optional<QStringList> volumes_; // listed while the start directory was read
     std::vector<std::string> visitedBeforeShown_; // directories to replay into the drive list
     std::vector<std::string> fileBytes_; // each file list row's name, as bytes
     RowDelegate* directoryDelegate_ = nullptr; // the lists' rows, all of one size

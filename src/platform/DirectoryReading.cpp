@@ -1,0 +1,43 @@
+#include "platform/DirectoryReading.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <system_error>
+#include <utility>
+
+namespace velkard {
+
+DirectoryReading::DirectoryReading(std::string path)
+    : path_(std::move(path))
+{
+    try {
+        thread_ = std::thread([this] { entries_ = readDirectory(path_); });
+    } catch (const std::system_error&) {
+        return; // read in take()
+    }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int here = ::sched_getcpu();
+    if (here < 0 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !CPU_ISSET(here, &allowed)
+        || CPU_COUNT(&allowed) < 2)
+        return;
+    CPU_CLR(here, &allowed);
+    ::pthread_setaffinity_np(thread_.native_handle(), sizeof allowed, &allowed);
+}
+
+DirectoryReading::~DirectoryReading()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+DirectoryEntries DirectoryReading::take()
+{
+    if (thread_.joinable())
+        thread_.join();
+    else
+        entries_ = readDirectory(path_);
+    return std::move(entries_);
+}
+
+} // namespace velkard

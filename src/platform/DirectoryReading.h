@@ -1,0 +1,35 @@
+// A directory read beside other work: a dialog's form is built and its
+// window made while the kernel lists a big folder.
+#pragma once
+
+#include "platform/Directory.h"
+
+#include <string>
+#include <thread>
+
+namespace velkard {
+
+class DirectoryReading
+{
+public:
+    // Starts reading path on a thread of its own, on another processor
+    // where the process may use one (the system would otherwise keep a new
+    // thread waiting on this one's processor for some milliseconds). Where
+    // no thread can be started, take() reads the directory itself.
+    explicit DirectoryReading(std::string path);
+    ~DirectoryReading();
+    DirectoryReading(const DirectoryReading&) = delete;
+    DirectoryReading& operator=(const DirectoryReading&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The entries, as readDirectory gives them, once the read is done;
+    // asked once.
+    DirectoryEntries take();
+
+private:
+    std::string path_;
+    DirectoryEntries entries_;
+    std::thread thread_;
+};
+
+} // namespace velkard

@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace velkard::gui {
 namespace {
@@ -173,6 +175,51 @@ std::string nearestDirectory(std::string path)
     return path;
 }
 
+// Memory a fill is about to take, faulted in ahead while the thread would
+// otherwise wait: small blocks are taken and written to page by page, then
+// given back but for the last, which keeps the others from being handed
+// back to the system meanwhile. The allocator then serves the list's small
+// allocations from them (a new page costs some microseconds on first use).
+class MemoryAhead
+{
+public:
+    explicit MemoryAhead(std::size_t bytes)
+    {
+        // Well under the size the allocator maps on its own.
+        constexpr std::size_t kBlock = 32 * 1024 - 64;
+        const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+        for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
+            auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+            if (!block)
+                break;
+            for (std::size_t at = 0; at < kBlock; at += page)
+                block[at] = 0;
+            blocks_.push_back(const_cast<char*>(block));
+        }
+        if (blocks_.size() > 1) {
+            std::for_each(blocks_.begin(), blocks_.end() - 1, [](char* block) { std::free(block); });
+            blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+        }
+    }
+    ~MemoryAhead()
+    {
+        for (char* block : blocks_)
+            std::free(block);
+    }
+    MemoryAhead(const MemoryAhead&) = delete;
+    MemoryAhead& operator=(const MemoryAhead&) = delete;
+
+private:
+    std::vector<char*> blocks_;
+};
+
+// What the file list takes for each file in small allocations: its text,
+// its item, the item's private part and its shown value.
+constexpr std::size_t kBytesPerListedFile = 224;
+// At most this much ahead: a directory keeps its size after most of its
+// entries are gone.
+constexpr std::size_t kMostAhead = std::size_t(16) << 20;
+
 } // namespace
 
 bool isPlainFileName(const QString& name)
@@ -232,9 +279,13 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     // user has typed over it.
     connect(files_, &QListWidget::itemClicked, this, [this] { guarded([&] { pickFile(); }); });
 
-    // While the start directory is read, the volumes for the first showing.
-    if (reading_)
+    // While the start directory is read: the volumes for the first showing,
+    // and the memory its files will take in the list.
+    std::optional<MemoryAhead> ahead;
+    if (reading_) {
         volumes_ = userVolumes();
+        ahead.emplace(std::min(reading_->likelyEntries() * kBytesPerListedFile, kMostAhead));
+    }
     setDirectory(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
     reading_.reset();
     drives_->installEventFilter(this);

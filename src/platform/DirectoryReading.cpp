@@ -1,7 +1,9 @@
 #include "platform/DirectoryReading.h"
 
+#include <algorithm>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +12,11 @@ namespace velkard {
 DirectoryReading::DirectoryReading(std::string path)
     : path_(std::move(path))
 {
+    struct stat st
+    {
+    };
+    if (::stat(path_.c_str(), &st) == 0 && st.st_size > 0)
+        likelyEntries_ = std::min<std::size_t>(std::size_t(st.st_size) / 32, std::size_t(1) << 20);
     try {
         thread_ = std::thread([this] { entries_ = readDirectory(path_); });
     } catch (const std::system_error&) {

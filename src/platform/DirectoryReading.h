@@ -4,6 +4,7 @@
 
 #include "platform/Directory.h"
 
+#include <cstddef>
 #include <string>
 #include <thread>
 
@@ -22,12 +23,16 @@ public:
     DirectoryReading& operator=(const DirectoryReading&) = delete;
 
     const std::string& path() const { return path_; }
+    // How many entries the directory holds, guessed from its size before
+    // it is read (most file systems take some 20 to 40 bytes for one).
+    std::size_t likelyEntries() const { return likelyEntries_; }
     // The entries, as readDirectory gives them, once the read is done;
     // asked once.
     DirectoryEntries take();
 
 private:
     std::string path_;
+    std::size_t likelyEntries_ = 0;
     DirectoryEntries entries_;
     std::thread thread_;
 };

@@ -279,13 +279,9 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     // user has typed over it.
     connect(files_, &QListWidget::itemClicked, this, [this] { guarded([&] { pickFile(); }); });
 
-    // While the start directory is read: the volumes for the first showing,
-    // and the memory its files will take in the list.
-    std::optional<MemoryAhead> ahead;
-    if (reading_) {
+    // While the start directory is read, the volumes for the first showing.
+    if (reading_)
         volumes_ = userVolumes();
-        ahead.emplace(std::min(reading_->likelyEntries() * kBytesPerListedFile, kMostAhead));
-    }
     setDirectory(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
     reading_.reset();
     drives_->installEventFilter(this);
@@ -343,10 +339,15 @@ void FileControls::setDirectory(const std::string& path)
 {
     directory_ = velkard::absolutePath(path);
     selectDriveFor(directory_);
-    // One read of the directory serves both lists.
-    velkard::DirectoryEntries entries = reading_ && reading_->path() == directory_
-        ? std::exchange(reading_, nullptr)->take()
-        : velkard::readDirectory(directory_);
+    // One read of the directory serves both lists. While the kernel lists
+    // it, the memory its files will take in the file list is made ready.
+    const std::unique_ptr<velkard::DirectoryReading> reading = reading_ && reading_->path() == directory_
+        ? std::exchange(reading_, nullptr)
+        : std::make_unique<velkard::DirectoryReading>(directory_);
+    std::optional<MemoryAhead> ahead;
+    if (directory_ != filesDirectory_)
+        ahead.emplace(std::min(reading->likelyEntries() * kBytesPerListedFile, kMostAhead));
+    velkard::DirectoryEntries entries = reading->take();
     fillDirectories(std::move(entries.directories));
     if (directory_ != filesDirectory_) {
         filesDirectory_ = directory_;

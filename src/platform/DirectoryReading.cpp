@@ -17,6 +17,10 @@ DirectoryReading::DirectoryReading(std::string path)
     };
     if (::stat(path_.c_str(), &st) == 0 && st.st_size > 0)
         likelyEntries_ = std::min<std::size_t>(std::size_t(st.st_size) / 32, std::size_t(1) << 20);
+    // Below this a thread costs more than it saves.
+    constexpr std::size_t kThreadFrom = 512;
+    if (likelyEntries_ < kThreadFrom)
+        return;
     try {
         thread_ = std::thread([this] { entries_ = readDirectory(path_); });
     } catch (const std::system_error&) {

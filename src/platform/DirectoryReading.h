@@ -15,8 +15,9 @@ class DirectoryReading
 public:
     // Starts reading path on a thread of its own, on another processor
     // where the process may use one (the system would otherwise keep a new
-    // thread waiting on this one's processor for some milliseconds). Where
-    // no thread can be started, take() reads the directory itself.
+    // thread waiting on this one's processor for some milliseconds). A
+    // small directory, or one where no thread can be started, is read by
+    // take() itself.
     explicit DirectoryReading(std::string path);
     ~DirectoryReading();
     DirectoryReading(const DirectoryReading&) = delete;

@@ -345,7 +345,7 @@ void FileControls::setDirectory(const std::string& path)
         ? std::exchange(reading_, nullptr)
         : std::make_unique<velkard::DirectoryReading>(directory_);
     std::optional<MemoryAhead> ahead;
-    if (directory_ != filesDirectory_)
+    if (reading->besideCaller() && directory_ != filesDirectory_)
         ahead.emplace(std::min(reading->likelyEntries() * kBytesPerListedFile, kMostAhead));
     velkard::DirectoryEntries entries = reading->take();
     fillDirectories(std::move(entries.directories));

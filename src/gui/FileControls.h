@@ -58,7 +58,8 @@ public:
     // entries; the file list starts with the mask "*.cfg". The drive list
     // and the lists' pictures are filled when the controls are first shown:
     // reading the mounted volumes takes time a dialog not shown need not.
-    // A reading of startDirectory begun with startReading is taken up.
+    // A reading of startDirectory begun with startReading, by a dialog about
+    // to be shown, is taken up, and the volumes are read while it runs.
     FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
         QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {},
         std::unique_ptr<velkard::DirectoryReading> reading = nullptr);

@@ -27,6 +27,8 @@ public:
     // How many entries the directory holds, guessed from its size before
     // it is read (most file systems take some 20 to 40 bytes for one).
     std::size_t likelyEntries() const { return likelyEntries_; }
+    // Whether the read runs beside the caller, on a thread of its own.
+    bool besideCaller() const { return thread_.joinable(); }
     // The entries, as readDirectory gives them, once the read is done;
     // asked once.
     DirectoryEntries take();

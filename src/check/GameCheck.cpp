@@ -11,7 +11,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace velkard::check {
 
@@ -116,19 +115,47 @@ bool letGoLater(const std::vector<Part>& parts, std::size_t i)
     });
 }
 
+// A yes or no for each byte value, for the loops that walk a text byte by
+// byte: one lookup in place of a row of comparisons.
+using ByteSet = std::array<bool, 256>;
+
+// The bytes the command buffer looks at: a double quote, a ";", a line feed;
+// and a carriage return, which may end a line of the document.
+constexpr ByteSet kScriptStops = [] {
+    ByteSet stops {};
+    stops['"'] = stops[';'] = stops['\n'] = stops['\r'] = true;
+    return stops;
+}();
+
+// The bytes that end a word outside quotes: blanks, and the characters that
+// are words of their own (":" only to the 1999 release).
+constexpr ByteSet wordEnds(Engine engine)
+{
+    ByteSet ends {};
+    for (int c = 0; c < 256; ++c)
+        ends[static_cast<std::size_t>(c)] = isConsoleBlank(static_cast<char>(c));
+    for (const char c : rules::kSingleCharacterWords)
+        ends[static_cast<unsigned char>(c)] = c != ':' || engine == Engine::original;
+    return ends;
+}
+
+constexpr ByteSet kWordEndsOriginal = wordEnds(Engine::original);
+constexpr ByteSet kWordEndsCurrent = wordEnds(Engine::current);
+
 class Checker
 {
 public:
     Checker(std::string_view text, Engine engine)
         : text_(text)
         , engine_(engine)
+        , wordEnds_(engine == Engine::original ? kWordEndsOriginal : kWordEndsCurrent)
         , names_(gameNames(engine))
         , other_(gameNames(engine == Engine::original ? Engine::current : Engine::original))
     { }
 
     std::vector<Finding> run(std::string_view fileName)
     {
-        indexLines();
+        lineStarts_.push_back(0);
         const std::size_t buffer = commandBufferSize(engine_);
         if (text_.size() >= buffer)
             add(0, Severity::error,
@@ -142,6 +169,16 @@ public:
                 "your own "
                 "lines in autoexec.cfg");
         script(0, text_.size(), 0);
+        if (loneCRs_ > 0) {
+            add(firstLoneCR_, Severity::warning,
+                "a carriage return without a line feed does not end a line for the game: it reads the next "
+                "line as "
+                "part of this command"
+                    + (loneCRs_ > 1 ? " (" + std::to_string(loneCRs_) + " such line ends in the file)"
+                                    : std::string()));
+            // First of the findings at its place.
+            std::rotate(findings_.begin(), findings_.end() - 1, findings_.end());
+        }
         reportUnknown();
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -150,25 +187,16 @@ public:
     }
 
 private:
-    // Where each line of the document starts; the first lone CR, which
-    // ends a line for the document but not for the game.
-    void indexLines()
+    // A line of the document ends at the line feed or carriage return at
+    // offset at: a CR LF is one line end, told at its LF; a lone CR ends a
+    // line for the document but not for the game.
+    void lineEnd(std::size_t at)
     {
-        lineStarts_.push_back(0);
-        std::size_t loneCRs = 0;
-        std::size_t firstLoneCR = 0;
-        forEachLineEnd(text_, [&](std::size_t at, std::size_t length) {
-            if (length == 1 && text_[at] == '\r' && loneCRs++ == 0)
-                firstLoneCR = at;
-            lineStarts_.push_back(at + length);
-        });
-        if (loneCRs > 0)
-            add(firstLoneCR, Severity::warning,
-                "a carriage return without a line feed does not end a line for the game: it reads the next "
-                "line as "
-                "part of this command"
-                    + (loneCRs > 1 ? " (" + std::to_string(loneCRs) + " such line ends in the file)"
-                                   : std::string()));
+        if (lineEndAt(text_, at) == 2)
+            return;
+        if (text_[at] == '\r' && loneCRs_++ == 0)
+            firstLoneCR_ = at;
+        lineStarts_.push_back(at + 1);
     }
 
     void add(std::size_t offset, Severity severity, std::string text)
@@ -180,16 +208,23 @@ private:
     }
 
     // The command buffer: a command ends at a line feed, or at a ";"
-    // outside double quotes.
+    // outside double quotes. The walk of the whole file (depth 0) notes
+    // where the document's lines start as it goes, so that the file is read
+    // once, and the findings of a command see the lines up to its end.
     void script(std::size_t begin, std::size_t end, int depth)
     {
+        const std::string_view text = text_;
         std::size_t start = begin;
         bool inQuotes = false;
         for (std::size_t i = begin; i < end; ++i) {
-            const char c = text_[i];
-            if (c == '"')
+            const char c = text[i];
+            if (!kScriptStops[static_cast<unsigned char>(c)])
+                continue;
+            if (depth == 0 && (c == '\n' || c == '\r'))
+                lineEnd(i);
+            if (c == '"') {
                 inQuotes = !inQuotes;
-            else if ((c == ';' && !inQuotes) || c == '\n') {
+            } else if (c == '\n' || (c == ';' && !inQuotes)) {
                 command(start, i, c, depth);
                 start = i + 1;
                 inQuotes = false;
@@ -199,11 +234,7 @@ private:
             command(start, end, '\0', depth);
     }
 
-    bool endsWord(char c) const
-    {
-        return isConsoleBlank(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == '\''
-            || (c == ':' && engine_ == Engine::original);
-    }
+    bool endsWord(char c) const { return wordEnds_[static_cast<unsigned char>(c)]; }
 
     void tokenize(std::size_t begin, std::size_t end, Words& out)
     {
@@ -283,15 +314,15 @@ private:
             return;
 
         const std::string_view name = words.words.front().text;
-        if (names_.isCommand(name))
-            knownCommand(lowerCase(name), words, end, ender, depth);
+        if (const auto command = names_.command(name))
+            knownCommand(*command, words, end, ender, depth);
         else if (names_.isVariable(name))
             oneWord(name, words, end);
-        else if (!aliases_.count(lowerCase(name)))
+        else if (!aliases_.contains(name))
             unknown_.push_back({ words.words.front().begin, std::string(name) });
     }
 
-    void knownCommand(const std::string& name, const Words& words, std::size_t end, char ender, int depth)
+    void knownCommand(std::string_view name, const Words& words, std::size_t end, char ender, int depth)
     {
         const std::vector<Word>& w = words.words;
         if (name == "bind") {
@@ -314,7 +345,7 @@ private:
         } else if (name == "alias") {
             if (w.size() < 2)
                 return;
-            aliases_.insert(lowerCase(w[1].text));
+            aliases_.insert(w[1].text);
             if (w.size() < 3)
                 return;
             // Only a plain name can be what a plain bound text runs.
@@ -545,10 +576,10 @@ private:
                               "only");
         for (const auto& [offset, press] : releases_) {
             lowerInto(lower, press);
-            if (!aliases_.count(lower))
+            if (!aliases_.contains(lower))
                 continue;
             lower[0] = '-';
-            if (aliases_.count(lower) || names_.isCommand(lower))
+            if (aliases_.contains(lower) || names_.isCommand(lower))
                 continue;
             const std::string release = '-' + std::string(press.substr(1));
             add(offset, Severity::warning,
@@ -557,7 +588,7 @@ private:
                     + " \"...\"");
         }
         for (const auto& [offset, name] : unknown_) {
-            if (aliases_.count(lowerCase(name)))
+            if (aliases_.contains(name))
                 continue;
             if (const auto variable = names_.variableInOtherCase(name)) {
                 add(offset, Severity::error,
@@ -578,12 +609,15 @@ private:
 
     std::string_view text_;
     Engine engine_;
+    const ByteSet& wordEnds_;
     const GameNames& names_;
     const GameNames& other_;
     std::vector<std::size_t> lineStarts_;
+    std::size_t loneCRs_ = 0;
+    std::size_t firstLoneCR_ = 0;
     std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
     std::vector<Finding> findings_;
-    std::unordered_set<std::string> aliases_; // lower case
+    FoldedNames aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;
     std::vector<std::pair<std::size_t, std::string_view>> releases_; // "+" words bound to keys
     std::vector<std::pair<std::size_t, std::string_view>> plainUses_; // other words of bound texts

@@ -77,10 +77,11 @@ struct Part
     std::size_t offset;
 };
 
-// A bound or alias text cut at each ";", as the game cuts it when it runs.
-std::vector<Part> commandsOf(std::string_view text)
+// A bound or alias text cut at each ";", as the game cuts it when it runs,
+// into parts (a vector kept for its room).
+void commandsOf(std::string_view text, std::vector<Part>& parts)
 {
-    std::vector<Part> parts;
+    parts.clear();
     for (std::size_t from = 0;;) {
         const std::size_t semicolon = std::min(text.find(';', from), text.size());
         parts.push_back({ text.substr(from, semicolon - from), from });
@@ -88,7 +89,6 @@ std::vector<Part> commandsOf(std::string_view text)
             break;
         from = semicolon + 1;
     }
-    return parts;
 }
 
 // text in lower case, in a buffer kept for the next lookup.
@@ -113,6 +113,34 @@ bool letGoLater(const std::vector<Part>& parts, std::size_t i)
         const std::string_view word = firstWord(p.text);
         return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
     });
+}
+
+// The commands whose words the check reads, each in its own way.
+enum class Reading { bind, unbind, alias, nickname, exec, oneWord, none };
+
+// Whether name is word: a memcmp of a known length, which the compiler does
+// in place (the check tells apart every command it reads).
+template <std::size_t N> bool is(std::string_view name, const char (&word)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+}
+
+// name: a command's name in lower case.
+Reading readingOf(std::string_view name)
+{
+    if (is(name, "bind"))
+        return Reading::bind;
+    if (is(name, "unbind"))
+        return Reading::unbind;
+    if (is(name, "alias"))
+        return Reading::alias;
+    if (is(name, "name"))
+        return Reading::nickname;
+    if (is(name, "exec"))
+        return Reading::exec;
+    if (is(name, "map") || is(name, "connect") || is(name, "changelevel"))
+        return Reading::oneWord;
+    return Reading::none;
 }
 
 // A yes or no for each byte value, for the loops that walk a text byte by
@@ -201,7 +229,10 @@ private:
 
     void add(std::size_t offset, Severity severity, std::string text)
     {
-        const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+        // Most findings fall on the line the walk is in, the last indexed.
+        const auto next = offset >= lineStarts_.back()
+            ? lineStarts_.end()
+            : std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
         const std::size_t start = *(next - 1);
         findings_.push_back({ static_cast<int>(next - lineStarts_.begin()),
             static_cast<int>(offset - start + 1), severity, std::move(text) });
@@ -238,25 +269,26 @@ private:
 
     void tokenize(std::size_t begin, std::size_t end, Words& out)
     {
+        const std::string_view text = text_;
         out.words.clear();
         out.restBegin = 0;
         out.commentOpen = false;
         std::size_t i = begin;
         for (;;) {
-            while (i < end && isConsoleBlank(text_[i]))
+            while (i < end && isConsoleBlank(text[i]))
                 ++i;
             if (i >= end)
                 break;
             if (out.words.size() == 1)
                 out.restBegin = i;
-            const char c = text_[i];
+            const char c = text[i];
             const bool comment = c == '/' && i + 1 < end;
-            if (comment && text_[i + 1] == '/') {
+            if (comment && text[i + 1] == '/') {
                 out.commentOpen = true;
                 break;
             }
-            if (comment && text_[i + 1] == '*') {
-                const std::size_t close = text_.substr(0, end).find("*/", i + 2);
+            if (comment && text[i + 1] == '*') {
+                const std::size_t close = text.substr(0, end).find("*/", i + 2);
                 if (engine_ == Engine::original) {
                     add(i, Severity::note,
                         "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
@@ -276,17 +308,17 @@ private:
                 }
             }
             if (c == '"') {
-                const std::size_t close = std::min(text_.substr(0, end).find('"', i + 1), end);
-                out.words.push_back({ text_.substr(i + 1, close - i - 1), i, i + 1, true });
+                const std::size_t close = std::min(text.substr(0, end).find('"', i + 1), end);
+                out.words.push_back({ text.substr(i + 1, close - i - 1), i, i + 1, true });
                 i = std::min(close + 1, end);
             } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
-                out.words.push_back({ text_.substr(i, 1), i, i, false });
+                out.words.push_back({ text.substr(i, 1), i, i, false });
                 ++i;
             } else {
                 std::size_t j = i + 1;
-                while (j < end && !endsWord(text_[j]))
+                while (j < end && !endsWord(text[j]))
                     ++j;
-                out.words.push_back({ text_.substr(i, j - i), i, i, false });
+                out.words.push_back({ text.substr(i, j - i), i, i, false });
                 i = j;
             }
         }
@@ -325,7 +357,8 @@ private:
     void knownCommand(std::string_view name, const Words& words, std::size_t end, char ender, int depth)
     {
         const std::vector<Word>& w = words.words;
-        if (name == "bind") {
+        const Reading reading = readingOf(name);
+        if (reading == Reading::bind) {
             if (w.size() != 2 && w.size() != 3) {
                 add(w.front().begin, Severity::error,
                     "bind takes a key and one command text: with " + std::to_string(w.size() - 1)
@@ -339,10 +372,10 @@ private:
                 return;
             if (w.size() == 3)
                 boundText(w[1], w[2], depth);
-        } else if (name == "unbind") {
+        } else if (reading == Reading::unbind) {
             if (w.size() == 2)
                 key(w[1], false);
-        } else if (name == "alias") {
+        } else if (reading == Reading::alias) {
             if (w.size() < 2)
                 return;
             aliases_.insert(w[1].text);
@@ -359,14 +392,14 @@ private:
                         + std::string(w[1].text) + " \"...\"");
             if (w.size() == 3 && depth < kMaxDepth)
                 script(w[2].contentBegin, w[2].contentBegin + w[2].text.size(), depth + 1);
-        } else if (name == "name") {
+        } else if (reading == Reading::nickname) {
             nickname(words, end);
-        } else if (name == "exec") {
+        } else if (reading == Reading::exec) {
             if (w.size() > 2)
                 add(w[2].begin, Severity::error,
                     "exec takes one file name: with " + std::to_string(w.size() - 1)
                         + " arguments it prints its usage and runs nothing; quote the name");
-        } else if (name == "map" || name == "connect" || name == "changelevel") {
+        } else if (reading == Reading::oneWord) {
             oneWord(w.front().text, words, end);
         }
     }
@@ -445,7 +478,8 @@ private:
         if (depth < kMaxDepth)
             script(start, start + text.size(), depth + 1);
 
-        const std::vector<Part> parts = commandsOf(text);
+        std::vector<Part>& parts = parts_[static_cast<std::size_t>(depth)];
+        commandsOf(text, parts);
         const std::size_t commands = static_cast<std::size_t>(std::count_if(
             parts.begin(), parts.end(), [](const Part& p) { return !trimmed(p.text).empty(); }));
         const std::string number = key.text.size() == 1
@@ -557,10 +591,11 @@ private:
         }
         // The action each alias defined once presses and does not let go.
         std::unordered_map<std::string, std::string_view> holding;
+        std::vector<Part> parts;
         for (const auto& [name, alias] : definitions) {
             if (alias.second != 1)
                 continue;
-            const std::vector<Part> parts = commandsOf(alias.first);
+            commandsOf(alias.first, parts);
             for (std::size_t i = 0; i < parts.size(); ++i)
                 if (held(parts[i]) && !letGoLater(parts, i)) {
                     holding.emplace(name, firstWord(parts[i].text));
@@ -616,6 +651,7 @@ private:
     std::size_t loneCRs_ = 0;
     std::size_t firstLoneCR_ = 0;
     std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
+    std::array<std::vector<Part>, kMaxDepth + 1> parts_; // a bound text's commands at each depth, the same
     std::vector<Finding> findings_;
     FoldedNames aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;

@@ -6,7 +6,9 @@
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,10 +36,13 @@ struct FoldedName
     }
     static std::size_t hash(std::string_view name)
     {
-        std::size_t hash = 0;
+        // A rotate and an exclusive or for each byte, the shortest chain of
+        // steps; the multiply at the end spreads it to the top bits, which
+        // pick the slot.
+        std::uint64_t hash = name.size();
         for (const char c : name)
-            hash = hash * 31 + static_cast<unsigned char>(rules::lowerAscii(c));
-        return hash * 0x9E3779B97F4A7C15ull; // spread to the top bits, which pick the slot
+            hash = std::rotl(hash, 5) ^ static_cast<unsigned char>(rules::lowerAscii(c));
+        return static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15ull);
     }
     static bool same(std::string_view held, std::string_view name)
     {

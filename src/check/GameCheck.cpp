@@ -75,6 +75,7 @@ struct Part
 {
     std::string_view text;
     std::size_t offset;
+    std::string_view word; // its first word, read once
 };
 
 // A bound or alias text cut at each ";", as the game cuts it when it runs,
@@ -84,7 +85,8 @@ void commandsOf(std::string_view text, std::vector<Part>& parts)
     parts.clear();
     for (std::size_t from = 0;;) {
         const std::size_t semicolon = std::min(text.find(';', from), text.size());
-        parts.push_back({ text.substr(from, semicolon - from), from });
+        const std::string_view part = text.substr(from, semicolon - from);
+        parts.push_back({ part, from, firstWord(part) });
         if (semicolon == text.size())
             break;
         from = semicolon + 1;
@@ -101,18 +103,19 @@ const std::string& lowerInto(std::string& buffer, std::string_view text)
 
 bool held(const Part& part)
 {
-    return firstWord(part.text).starts_with('+');
+    return part.word.starts_with('+');
 }
 
 // Whether a later "-" of the same text lets the "+" action of part i go
 // ("+jump; wait; -jump").
 bool letGoLater(const std::vector<Part>& parts, std::size_t i)
 {
-    const std::string_view action = firstWord(parts[i].text).substr(1);
-    return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(), [action](const Part& p) {
-        const std::string_view word = firstWord(p.text);
-        return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
-    });
+    const std::string_view action = parts[i].word.substr(1);
+    return std::any_of(
+        parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(), [action](const Part& p) {
+            const std::string_view word = p.word;
+            return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
+        });
 }
 
 // The commands whose words the check reads, each in its own way.
@@ -490,7 +493,7 @@ private:
         if (text.starts_with('+')) {
             // On release the game runs "-" and the rest: a "+" alias needs
             // its "-" alias, told once the whole file is read.
-            const std::string_view press = firstWord(parts.front().text);
+            const std::string_view press = parts.front().word;
             if (!names_.isCommand(press))
                 releases_.push_back({ bound.begin, press });
             // On release the game runs "-" and the rest of the text: the
@@ -499,7 +502,7 @@ private:
             bool pressedAgain = false;
             bool runAgain = false;
             for (std::size_t i = 1; i < parts.size(); ++i) {
-                const std::string_view word = firstWord(parts[i].text);
+                const std::string_view word = parts[i].word;
                 if (held(parts[i]))
                     (letGoLater(parts, i) ? runAgain : pressedAgain) = true; // a tap, or held
                 else if (!word.empty() && !word.starts_with('-') && !sameWithoutCase(word, "wait"))
@@ -511,7 +514,7 @@ private:
                 add(bound.begin, Severity::warning,
                     "this key will not let go on release: the game runs \"-\" with the whole rest of the "
                     "text ("
-                        + release() + "), so only " + quoted(firstWord(parts.front().text)) + " lets go");
+                        + release() + "), so only " + quoted(parts.front().word) + " lets go");
             } else if (commands > 1 && runAgain) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
@@ -528,7 +531,7 @@ private:
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 // A word that may name an alias of this file: what the alias
                 // holds is told once the whole file is read.
-                const std::string_view word = firstWord(parts[i].text);
+                const std::string_view word = parts[i].word;
                 if (!word.empty() && !held(parts[i]))
                     plainUses_.push_back({ start + parts[i].offset
                             + static_cast<std::size_t>(word.data() - parts[i].text.data()),
@@ -538,7 +541,7 @@ private:
                 if (held(parts[i]) && !letGoLater(parts, i)) {
                     const Part& part = parts[i];
                     staysOn = true;
-                    const std::string_view action = firstWord(part.text);
+                    const std::string_view action = part.word;
                     add(start + part.offset + static_cast<std::size_t>(action.data() - part.text.data()),
                         Severity::warning,
                         quoted(action)
@@ -598,7 +601,7 @@ private:
             commandsOf(alias.first, parts);
             for (std::size_t i = 0; i < parts.size(); ++i)
                 if (held(parts[i]) && !letGoLater(parts, i)) {
-                    holding.emplace(name, firstWord(parts[i].text));
+                    holding.emplace(name, parts[i].word);
                     break;
                 }
         }

@@ -30,6 +30,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -580,6 +581,14 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Every benchmark on the same footing: memory freed stays in the process
+    // and is used again, never handed back to the kernel to be faulted in
+    // anew (some 2.5 us a page). Otherwise a large buffer's first touch costs
+    // more than its use, and whether the allocator trims or unmaps it after
+    // a pass depends on what the benchmarks before it left in the heap.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the most glibc takes
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     // Fonts for the print layouts and the file lists, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace velkard::check {
 
@@ -76,20 +75,22 @@ struct Part
 {
     std::string_view text;
     std::size_t offset;
+    std::string_view word; // its first word, read once
 };
 
-// A bound or alias text cut at each ";", as the game cuts it when it runs.
-std::vector<Part> commandsOf(std::string_view text)
+// A bound or alias text cut at each ";", as the game cuts it when it runs,
+// into parts (a vector kept for its room).
+void commandsOf(std::string_view text, std::vector<Part>& parts)
 {
-    std::vector<Part> parts;
+    parts.clear();
     for (std::size_t from = 0;;) {
         const std::size_t semicolon = std::min(text.find(';', from), text.size());
-        parts.push_back({ text.substr(from, semicolon - from), from });
+        const std::string_view part = text.substr(from, semicolon - from);
+        parts.push_back({ part, from, firstWord(part) });
         if (semicolon == text.size())
             break;
         from = semicolon + 1;
     }
-    return parts;
 }
 
 // text in lower case, in a buffer kept for the next lookup.
@@ -102,19 +103,75 @@ const std::string& lowerInto(std::string& buffer, std::string_view text)
 
 bool held(const Part& part)
 {
-    return firstWord(part.text).starts_with('+');
+    return part.word.starts_with('+');
 }
 
 // Whether a later "-" of the same text lets the "+" action of part i go
 // ("+jump; wait; -jump").
 bool letGoLater(const std::vector<Part>& parts, std::size_t i)
 {
-    const std::string_view action = firstWord(parts[i].text).substr(1);
-    return std::any_of(parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(), [action](const Part& p) {
-        const std::string_view word = firstWord(p.text);
-        return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
-    });
+    const std::string_view action = parts[i].word.substr(1);
+    return std::any_of(
+        parts.begin() + static_cast<std::ptrdiff_t>(i) + 1, parts.end(), [action](const Part& p) {
+            const std::string_view word = p.word;
+            return word.starts_with('-') && sameWithoutCase(word.substr(1), action);
+        });
 }
+
+// The commands whose words the check reads, each in its own way.
+enum class Reading { bind, unbind, alias, nickname, exec, oneWord, none };
+
+// Whether name is word: a memcmp of a known length, which the compiler does
+// in place (the check tells apart every command it reads).
+template <std::size_t N> bool is(std::string_view name, const char (&word)[N])
+{
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+}
+
+// name: a command's name in lower case.
+Reading readingOf(std::string_view name)
+{
+    if (is(name, "bind"))
+        return Reading::bind;
+    if (is(name, "unbind"))
+        return Reading::unbind;
+    if (is(name, "alias"))
+        return Reading::alias;
+    if (is(name, "name"))
+        return Reading::nickname;
+    if (is(name, "exec"))
+        return Reading::exec;
+    if (is(name, "map") || is(name, "connect") || is(name, "changelevel"))
+        return Reading::oneWord;
+    return Reading::none;
+}
+
+// A yes or no for each byte value, for the loops that walk a text byte by
+// byte: one lookup in place of a row of comparisons.
+using ByteSet = std::array<bool, 256>;
+
+// The bytes the command buffer looks at: a double quote, a ";", a line feed;
+// and a carriage return, which may end a line of the document.
+constexpr ByteSet kScriptStops = [] {
+    ByteSet stops {};
+    stops['"'] = stops[';'] = stops['\n'] = stops['\r'] = true;
+    return stops;
+}();
+
+// The bytes that end a word outside quotes: blanks, and the characters that
+// are words of their own (":" only to the 1999 release).
+constexpr ByteSet wordEnds(Engine engine)
+{
+    ByteSet ends {};
+    for (int c = 0; c < 256; ++c)
+        ends[static_cast<std::size_t>(c)] = isConsoleBlank(static_cast<char>(c));
+    for (const char c : rules::kSingleCharacterWords)
+        ends[static_cast<unsigned char>(c)] = c != ':' || engine == Engine::original;
+    return ends;
+}
+
+constexpr ByteSet kWordEndsOriginal = wordEnds(Engine::original);
+constexpr ByteSet kWordEndsCurrent = wordEnds(Engine::current);
 
 class Checker
 {
@@ -122,13 +179,14 @@ public:
     Checker(std::string_view text, Engine engine)
         : text_(text)
         , engine_(engine)
+        , wordEnds_(engine == Engine::original ? kWordEndsOriginal : kWordEndsCurrent)
         , names_(gameNames(engine))
         , other_(gameNames(engine == Engine::original ? Engine::current : Engine::original))
     { }
 
     std::vector<Finding> run(std::string_view fileName)
     {
-        indexLines();
+        lineStarts_.push_back(0);
         const std::size_t buffer = commandBufferSize(engine_);
         if (text_.size() >= buffer)
             add(0, Severity::error,
@@ -142,6 +200,16 @@ public:
                 "your own "
                 "lines in autoexec.cfg");
         script(0, text_.size(), 0);
+        if (loneCRs_ > 0) {
+            add(firstLoneCR_, Severity::warning,
+                "a carriage return without a line feed does not end a line for the game: it reads the next "
+                "line as "
+                "part of this command"
+                    + (loneCRs_ > 1 ? " (" + std::to_string(loneCRs_) + " such line ends in the file)"
+                                    : std::string()));
+            // First of the findings at its place.
+            std::rotate(findings_.begin(), findings_.end() - 1, findings_.end());
+        }
         reportUnknown();
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -150,46 +218,47 @@ public:
     }
 
 private:
-    // Where each line of the document starts; the first lone CR, which
-    // ends a line for the document but not for the game.
-    void indexLines()
+    // A line of the document ends at the line feed or carriage return at
+    // offset at: a CR LF is one line end, told at its LF; a lone CR ends a
+    // line for the document but not for the game.
+    void lineEnd(std::size_t at)
     {
-        lineStarts_.push_back(0);
-        std::size_t loneCRs = 0;
-        std::size_t firstLoneCR = 0;
-        forEachLineEnd(text_, [&](std::size_t at, std::size_t length) {
-            if (length == 1 && text_[at] == '\r' && loneCRs++ == 0)
-                firstLoneCR = at;
-            lineStarts_.push_back(at + length);
-        });
-        if (loneCRs > 0)
-            add(firstLoneCR, Severity::warning,
-                "a carriage return without a line feed does not end a line for the game: it reads the next "
-                "line as "
-                "part of this command"
-                    + (loneCRs > 1 ? " (" + std::to_string(loneCRs) + " such line ends in the file)"
-                                   : std::string()));
+        if (lineEndAt(text_, at) == 2)
+            return;
+        if (text_[at] == '\r' && loneCRs_++ == 0)
+            firstLoneCR_ = at;
+        lineStarts_.push_back(at + 1);
     }
 
     void add(std::size_t offset, Severity severity, std::string text)
     {
-        const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+        // Most findings fall on the line the walk is in, the last indexed.
+        const auto next = offset >= lineStarts_.back()
+            ? lineStarts_.end()
+            : std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
         const std::size_t start = *(next - 1);
         findings_.push_back({ static_cast<int>(next - lineStarts_.begin()),
             static_cast<int>(offset - start + 1), severity, std::move(text) });
     }
 
     // The command buffer: a command ends at a line feed, or at a ";"
-    // outside double quotes.
+    // outside double quotes. The walk of the whole file (depth 0) notes
+    // where the document's lines start as it goes, so that the file is read
+    // once, and the findings of a command see the lines up to its end.
     void script(std::size_t begin, std::size_t end, int depth)
     {
+        const std::string_view text = text_;
         std::size_t start = begin;
         bool inQuotes = false;
         for (std::size_t i = begin; i < end; ++i) {
-            const char c = text_[i];
-            if (c == '"')
+            const char c = text[i];
+            if (!kScriptStops[static_cast<unsigned char>(c)])
+                continue;
+            if (depth == 0 && (c == '\n' || c == '\r'))
+                lineEnd(i);
+            if (c == '"') {
                 inQuotes = !inQuotes;
-            else if ((c == ';' && !inQuotes) || c == '\n') {
+            } else if (c == '\n' || (c == ';' && !inQuotes)) {
                 command(start, i, c, depth);
                 start = i + 1;
                 inQuotes = false;
@@ -199,33 +268,30 @@ private:
             command(start, end, '\0', depth);
     }
 
-    bool endsWord(char c) const
-    {
-        return isConsoleBlank(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == '\''
-            || (c == ':' && engine_ == Engine::original);
-    }
+    bool endsWord(char c) const { return wordEnds_[static_cast<unsigned char>(c)]; }
 
     void tokenize(std::size_t begin, std::size_t end, Words& out)
     {
+        const std::string_view text = text_;
         out.words.clear();
         out.restBegin = 0;
         out.commentOpen = false;
         std::size_t i = begin;
         for (;;) {
-            while (i < end && isConsoleBlank(text_[i]))
+            while (i < end && isConsoleBlank(text[i]))
                 ++i;
             if (i >= end)
                 break;
             if (out.words.size() == 1)
                 out.restBegin = i;
-            const char c = text_[i];
+            const char c = text[i];
             const bool comment = c == '/' && i + 1 < end;
-            if (comment && text_[i + 1] == '/') {
+            if (comment && text[i + 1] == '/') {
                 out.commentOpen = true;
                 break;
             }
-            if (comment && text_[i + 1] == '*') {
-                const std::size_t close = text_.substr(0, end).find("*/", i + 2);
+            if (comment && text[i + 1] == '*') {
+                const std::size_t close = text.substr(0, end).find("*/", i + 2);
                 if (engine_ == Engine::original) {
                     add(i, Severity::note,
                         "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
@@ -245,17 +311,17 @@ private:
                 }
             }
             if (c == '"') {
-                const std::size_t close = std::min(text_.substr(0, end).find('"', i + 1), end);
-                out.words.push_back({ text_.substr(i + 1, close - i - 1), i, i + 1, true });
+                const std::size_t close = std::min(text.substr(0, end).find('"', i + 1), end);
+                out.words.push_back({ text.substr(i + 1, close - i - 1), i, i + 1, true });
                 i = std::min(close + 1, end);
             } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
-                out.words.push_back({ text_.substr(i, 1), i, i, false });
+                out.words.push_back({ text.substr(i, 1), i, i, false });
                 ++i;
             } else {
                 std::size_t j = i + 1;
-                while (j < end && !endsWord(text_[j]))
+                while (j < end && !endsWord(text[j]))
                     ++j;
-                out.words.push_back({ text_.substr(i, j - i), i, i, false });
+                out.words.push_back({ text.substr(i, j - i), i, i, false });
                 i = j;
             }
         }
@@ -283,18 +349,19 @@ private:
             return;
 
         const std::string_view name = words.words.front().text;
-        if (names_.isCommand(name))
-            knownCommand(lowerCase(name), words, end, ender, depth);
+        if (const auto command = names_.command(name))
+            knownCommand(*command, words, end, ender, depth);
         else if (names_.isVariable(name))
             oneWord(name, words, end);
-        else if (!aliases_.count(lowerCase(name)))
+        else if (!aliases_.contains(name))
             unknown_.push_back({ words.words.front().begin, std::string(name) });
     }
 
-    void knownCommand(const std::string& name, const Words& words, std::size_t end, char ender, int depth)
+    void knownCommand(std::string_view name, const Words& words, std::size_t end, char ender, int depth)
     {
         const std::vector<Word>& w = words.words;
-        if (name == "bind") {
+        const Reading reading = readingOf(name);
+        if (reading == Reading::bind) {
             if (w.size() != 2 && w.size() != 3) {
                 add(w.front().begin, Severity::error,
                     "bind takes a key and one command text: with " + std::to_string(w.size() - 1)
@@ -308,13 +375,13 @@ private:
                 return;
             if (w.size() == 3)
                 boundText(w[1], w[2], depth);
-        } else if (name == "unbind") {
+        } else if (reading == Reading::unbind) {
             if (w.size() == 2)
                 key(w[1], false);
-        } else if (name == "alias") {
+        } else if (reading == Reading::alias) {
             if (w.size() < 2)
                 return;
-            aliases_.insert(lowerCase(w[1].text));
+            aliases_.insert(w[1].text);
             if (w.size() < 3)
                 return;
             // Only a plain name can be what a plain bound text runs.
@@ -328,14 +395,14 @@ private:
                         + std::string(w[1].text) + " \"...\"");
             if (w.size() == 3 && depth < kMaxDepth)
                 script(w[2].contentBegin, w[2].contentBegin + w[2].text.size(), depth + 1);
-        } else if (name == "name") {
+        } else if (reading == Reading::nickname) {
             nickname(words, end);
-        } else if (name == "exec") {
+        } else if (reading == Reading::exec) {
             if (w.size() > 2)
                 add(w[2].begin, Severity::error,
                     "exec takes one file name: with " + std::to_string(w.size() - 1)
                         + " arguments it prints its usage and runs nothing; quote the name");
-        } else if (name == "map" || name == "connect" || name == "changelevel") {
+        } else if (reading == Reading::oneWord) {
             oneWord(w.front().text, words, end);
         }
     }
@@ -414,7 +481,8 @@ private:
         if (depth < kMaxDepth)
             script(start, start + text.size(), depth + 1);
 
-        const std::vector<Part> parts = commandsOf(text);
+        std::vector<Part>& parts = parts_[static_cast<std::size_t>(depth)];
+        commandsOf(text, parts);
         const std::size_t commands = static_cast<std::size_t>(std::count_if(
             parts.begin(), parts.end(), [](const Part& p) { return !trimmed(p.text).empty(); }));
         const std::string number = key.text.size() == 1
@@ -425,7 +493,7 @@ private:
         if (text.starts_with('+')) {
             // On release the game runs "-" and the rest: a "+" alias needs
             // its "-" alias, told once the whole file is read.
-            const std::string_view press = firstWord(parts.front().text);
+            const std::string_view press = parts.front().word;
             if (!names_.isCommand(press))
                 releases_.push_back({ bound.begin, press });
             // On release the game runs "-" and the rest of the text: the
@@ -434,7 +502,7 @@ private:
             bool pressedAgain = false;
             bool runAgain = false;
             for (std::size_t i = 1; i < parts.size(); ++i) {
-                const std::string_view word = firstWord(parts[i].text);
+                const std::string_view word = parts[i].word;
                 if (held(parts[i]))
                     (letGoLater(parts, i) ? runAgain : pressedAgain) = true; // a tap, or held
                 else if (!word.empty() && !word.starts_with('-') && !sameWithoutCase(word, "wait"))
@@ -446,7 +514,7 @@ private:
                 add(bound.begin, Severity::warning,
                     "this key will not let go on release: the game runs \"-\" with the whole rest of the "
                     "text ("
-                        + release() + "), so only " + quoted(firstWord(parts.front().text)) + " lets go");
+                        + release() + "), so only " + quoted(parts.front().word) + " lets go");
             } else if (commands > 1 && runAgain) {
                 staysOn = true;
                 add(bound.begin, Severity::warning,
@@ -463,7 +531,7 @@ private:
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 // A word that may name an alias of this file: what the alias
                 // holds is told once the whole file is read.
-                const std::string_view word = firstWord(parts[i].text);
+                const std::string_view word = parts[i].word;
                 if (!word.empty() && !held(parts[i]))
                     plainUses_.push_back({ start + parts[i].offset
                             + static_cast<std::size_t>(word.data() - parts[i].text.data()),
@@ -473,7 +541,7 @@ private:
                 if (held(parts[i]) && !letGoLater(parts, i)) {
                     const Part& part = parts[i];
                     staysOn = true;
-                    const std::string_view action = firstWord(part.text);
+                    const std::string_view action = part.word;
                     add(start + part.offset + static_cast<std::size_t>(action.data() - part.text.data()),
                         Severity::warning,
                         quoted(action)
@@ -526,13 +594,14 @@ private:
         }
         // The action each alias defined once presses and does not let go.
         std::unordered_map<std::string, std::string_view> holding;
+        std::vector<Part> parts;
         for (const auto& [name, alias] : definitions) {
             if (alias.second != 1)
                 continue;
-            const std::vector<Part> parts = commandsOf(alias.first);
+            commandsOf(alias.first, parts);
             for (std::size_t i = 0; i < parts.size(); ++i)
                 if (held(parts[i]) && !letGoLater(parts, i)) {
-                    holding.emplace(name, firstWord(parts[i].text));
+                    holding.emplace(name, parts[i].word);
                     break;
                 }
         }
@@ -545,10 +614,10 @@ private:
                               "only");
         for (const auto& [offset, press] : releases_) {
             lowerInto(lower, press);
-            if (!aliases_.count(lower))
+            if (!aliases_.contains(lower))
                 continue;
             lower[0] = '-';
-            if (aliases_.count(lower) || names_.isCommand(lower))
+            if (aliases_.contains(lower) || names_.isCommand(lower))
                 continue;
             const std::string release = '-' + std::string(press.substr(1));
             add(offset, Severity::warning,
@@ -557,7 +626,7 @@ private:
                     + " \"...\"");
         }
         for (const auto& [offset, name] : unknown_) {
-            if (aliases_.count(lowerCase(name)))
+            if (aliases_.contains(name))
                 continue;
             if (const auto variable = names_.variableInOtherCase(name)) {
                 add(offset, Severity::error,
@@ -578,12 +647,16 @@ private:
 
     std::string_view text_;
     Engine engine_;
+    const ByteSet& wordEnds_;
     const GameNames& names_;
     const GameNames& other_;
     std::vector<std::size_t> lineStarts_;
+    std::size_t loneCRs_ = 0;
+    std::size_t firstLoneCR_ = 0;
     std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
+    std::array<std::vector<Part>, kMaxDepth + 1> parts_; // a bound text's commands at each depth, the same
     std::vector<Finding> findings_;
-    std::unordered_set<std::string> aliases_; // lower case
+    FoldedNames aliases_; // lower case
     std::vector<std::pair<std::size_t, std::string>> unknown_;
     std::vector<std::pair<std::size_t, std::string_view>> releases_; // "+" words bound to keys
     std::vector<std::pair<std::size_t, std::string_view>> plainUses_; // other words of bound texts

@@ -10,21 +10,6 @@ namespace velkard::check {
 extern const char kOriginalNames[];
 extern const char kCurrentNames[];
 
-namespace {
-
-// The name in lower case, in buf; empty for a name longer than any the
-// game has.
-std::string_view lowerInto(std::string_view name, char (&buf)[64])
-{
-    if (name.size() > sizeof buf)
-        return {};
-    for (std::size_t i = 0; i < name.size(); ++i)
-        buf[i] = rules::lowerAscii(name[i]);
-    return std::string_view(buf, name.size());
-}
-
-} // namespace
-
 std::string lowerCase(std::string_view text)
 {
     std::string out(text);
@@ -46,33 +31,20 @@ GameNames::GameNames(std::string_view list)
         const std::string_view kind = line.substr(0, blank);
         const std::string_view name = line.substr(blank + 1);
         if (kind == "command") {
-            commands_.insert(lowerCase(name));
+            commands_.insert(name);
         } else if (kind == "variable") {
-            variables_.emplace(name);
+            variables_.insert(name);
             variablesByLowerCase_.emplace(lowerCase(name), std::string(name));
         } else if (kind == "key") {
-            keys_.insert(lowerCase(name));
+            keys_.insert(name);
             longestKey_ = std::max(longestKey_, name.size());
         }
     }
 }
 
-bool GameNames::isCommand(std::string_view name) const
-{
-    char buf[64];
-    return commands_.find(lowerInto(name, buf)) != commands_.end();
-}
-
-bool GameNames::isKey(std::string_view name) const
-{
-    char buf[64];
-    return keys_.find(lowerInto(name, buf)) != keys_.end();
-}
-
 std::optional<std::string> GameNames::variableInOtherCase(std::string_view name) const
 {
-    char buf[64];
-    const auto found = variablesByLowerCase_.find(lowerInto(name, buf));
+    const auto found = variablesByLowerCase_.find(lowerCase(name));
     if (found == variablesByLowerCase_.end() || found->second == name)
         return std::nullopt;
     return found->second;

@@ -3,13 +3,14 @@
 // installed file).
 #pragma once
 
+#include "check/NameSet.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace velkard::check {
 
@@ -25,26 +26,21 @@ public:
     explicit GameNames(std::string_view list);
 
     // Commands and key names are matched in any case, variables as spelt.
-    bool isCommand(std::string_view name) const;
-    bool isVariable(std::string_view name) const { return variables_.find(name) != variables_.end(); }
-    bool isKey(std::string_view name) const;
+    bool isCommand(std::string_view name) const { return commands_.contains(name); }
+    // The command's name as the list spells it, in lower case, or nullptr.
+    const std::string* command(std::string_view name) const { return commands_.find(name); }
+    bool isVariable(std::string_view name) const { return variables_.contains(name); }
+    bool isKey(std::string_view name) const { return keys_.contains(name); }
     // The length of the longest key name; a longer text names no key.
     std::size_t longestKey() const { return longestKey_; }
     // The variable spelt like name in another case, if there is one.
     std::optional<std::string> variableInOtherCase(std::string_view name) const;
 
 private:
-    // Looked up by string_view, without making a string.
-    struct Hash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    using Names = std::unordered_set<std::string, Hash, std::equal_to<>>;
-    Names commands_; // lower case
-    Names variables_;
-    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> variablesByLowerCase_;
-    Names keys_; // lower case
+    FoldedNames commands_; // lower case
+    NameSet<ExactName> variables_;
+    std::unordered_map<std::string, std::string> variablesByLowerCase_;
+    FoldedNames keys_; // lower case
     std::size_t longestKey_ = 0;
 };
 

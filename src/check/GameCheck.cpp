@@ -656,7 +656,7 @@ private:
     std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
     std::array<std::vector<Part>, kMaxDepth + 1> parts_; // a bound text's commands at each depth, the same
     std::vector<Finding> findings_;
-    FoldedNames aliases_; // lower case
+    KeyedFoldedNames aliases_; // lower case, hashed with a key: the file chooses these names
     std::vector<std::pair<std::size_t, std::string>> unknown_;
     std::vector<std::pair<std::size_t, std::string_view>> releases_; // "+" words bound to keys
     std::vector<std::pair<std::size_t, std::string_view>> plainUses_; // other words of bound texts

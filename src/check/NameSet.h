@@ -6,10 +6,14 @@
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +53,51 @@ struct FoldedName
         return held.size() == name.size()
             && std::equal(held.begin(), held.end(), name.begin(),
                 [](char h, char c) { return h == rules::lowerAscii(c); });
+    }
+};
+
+// The same as FoldedName, hashed with a key drawn for each process: for
+// names a file defines, so that no file can be written whose names all fall
+// on one slot and make each lookup walk them all. Eight folded bytes at a
+// time are multiplied with the key into 128 bits and the halves folded
+// together, as the seeded hashes of language runtimes' maps do.
+struct KeyedFoldedName : FoldedName
+{
+    static std::size_t hash(std::string_view name)
+    {
+        static const std::array<std::uint64_t, 2> key = drawKey();
+        std::uint64_t hash = key[0] ^ name.size();
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            word |= std::uint64_t(static_cast<unsigned char>(rules::lowerAscii(name[i]))) << (8 * (i % 8));
+            if (i % 8 == 7 || i + 1 == name.size()) {
+                hash = mix(word ^ key[1], hash ^ 0x9E3779B97F4A7C15ull);
+                word = 0;
+            }
+        }
+        return static_cast<std::size_t>(mix(hash, key[0] ^ 0xA0761D6478BD642Full));
+    }
+
+private:
+    static std::uint64_t mix(std::uint64_t a, std::uint64_t b)
+    {
+        __extension__ using Wide = unsigned __int128;
+        const Wide product = Wide(a) * b;
+        return std::uint64_t(product) ^ std::uint64_t(product >> 64);
+    }
+
+    static std::array<std::uint64_t, 2> drawKey()
+    {
+        try {
+            std::random_device random;
+            const auto draw = [&] { return (std::uint64_t(random()) << 32) ^ random(); };
+            return { draw(), draw() };
+        } catch (const std::exception&) {
+            // No source of randomness: the time and an address, which a
+            // file cannot know either.
+            const auto now = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+            return { now, std::uint64_t(reinterpret_cast<std::uintptr_t>(&now)) };
+        }
     }
 };
 
@@ -110,5 +159,6 @@ private:
 };
 
 using FoldedNames = NameSet<FoldedName>;
+using KeyedFoldedNames = NameSet<KeyedFoldedName>;
 
 } // namespace velkard::check

@@ -2,11 +2,13 @@
 // none, under both rule sets; the file-level findings; reading files.
 #include "FileTestSupport.h"
 #include "check/GameCheck.h"
+#include "check/NameSet.h"
 #include "document/Document.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,39 @@ TEST(GameCheck, ReadsFilesOfAnySize)
     EXPECT_EQ(found[0].line, 12501);
     EXPECT_THROW(checkFile(dir / "missing.cfg", Engine::current), velkard::Error);
     EXPECT_THROW(checkFile(dir.path().string(), Engine::current), velkard::Error);
+}
+
+// Names a file defines are hashed with a key. Every name made of the
+// pieces "10" and "0\x10" shares one hash of the unkeyed kind (each piece
+// adds the same to it); the keyed hash tells the 1,024 of them apart, and
+// the set finds each again, letter case ignored.
+TEST(GameCheck, SpreadsNamesWrittenToCollide)
+{
+    std::vector<std::string> names = { "" };
+    for (int piece = 0; piece < 10; ++piece) {
+        std::vector<std::string> longer;
+        for (const std::string& name : names) {
+            longer.push_back(name + "10");
+            longer.push_back(name + std::string("0\x10", 2));
+        }
+        names = std::move(longer);
+    }
+    names.push_back("Attack2");
+    std::set<std::size_t> unkeyed;
+    std::set<std::size_t> keyed;
+    KeyedFoldedNames set;
+    for (const std::string& name : names) {
+        if (name != "Attack2")
+            unkeyed.insert(FoldedName::hash(name));
+        keyed.insert(KeyedFoldedName::hash(name));
+        set.insert(name);
+    }
+    EXPECT_EQ(unkeyed.size(), 1u);
+    EXPECT_EQ(keyed.size(), names.size());
+    for (const std::string& name : names)
+        EXPECT_TRUE(set.contains(name)) << name;
+    EXPECT_TRUE(set.contains("aTTACK2"));
+    EXPECT_FALSE(set.contains("1010"));
 }
 
 } // namespace

@@ -18,27 +18,27 @@ bool isPlainSuffix(const QString& pattern)
     return true;
 }
 
-bool endsWith(const QString& name, const QByteArray& lowerSuffix)
+char16_t codeOf(QChar c)
 {
-    if (name.size() < lowerSuffix.size())
-        return false;
-    const QChar* tail = name.constData() + (name.size() - lowerSuffix.size());
-    for (qsizetype i = 0; i < lowerSuffix.size(); ++i) {
-        const char16_t c = tail[i].unicode();
-        if (c >= 0x80 || char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != lowerSuffix[i])
-            return false;
-    }
-    return true;
+    return c.unicode();
 }
 
-bool endsWith(std::string_view name, const QByteArray& lowerSuffix)
+char16_t codeOf(char c)
 {
-    if (name.size() < std::size_t(lowerSuffix.size()))
+    return static_cast<unsigned char>(c);
+}
+
+// Whether name (a QString, or a string_view of bytes) ends in lowerSuffix,
+// ASCII letter case ignored.
+template <class Text> bool endsWith(const Text& name, const QByteArray& lowerSuffix)
+{
+    const auto length = std::size_t(lowerSuffix.size());
+    if (std::size_t(name.size()) < length)
         return false;
-    const std::string_view tail = name.substr(name.size() - std::size_t(lowerSuffix.size()));
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = tail[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) != lowerSuffix[qsizetype(i)])
+    const auto tail = name.begin() + (std::size_t(name.size()) - length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t c = codeOf(tail[i]);
+        if (c >= 0x80 || char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != lowerSuffix[qsizetype(i)])
             return false;
     }
     return true;

@@ -175,6 +175,13 @@ std::string nearestDirectory(std::string path)
     return path;
 }
 
+// The directory controls made for startDirectory start in: the process's
+// current directory when it is empty.
+std::string startPath(const std::string& startDirectory)
+{
+    return velkard::absolutePath(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
+}
+
 // Memory a fill is about to take, faulted in ahead while the thread would
 // otherwise wait: small blocks are taken and written to page by page, then
 // given back but for the last, which keeps the others from being handed
@@ -282,8 +289,8 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     // While the start directory is read, the volumes for the first showing.
     if (reading_)
         volumes_ = userVolumes();
-    setDirectory(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
-    reading_.reset();
+    const std::string start = reading_ ? reading_->path() : startPath(startDirectory);
+    setDirectory(start);
     drives_->installEventFilter(this);
 }
 
@@ -326,8 +333,7 @@ void FileControls::firstShown()
 
 std::unique_ptr<velkard::DirectoryReading> FileControls::startReading(const std::string& startDirectory)
 {
-    return std::make_unique<velkard::DirectoryReading>(
-        velkard::absolutePath(startDirectory.empty() ? velkard::currentDirectory() : startDirectory));
+    return std::make_unique<velkard::DirectoryReading>(startPath(startDirectory));
 }
 
 QString FileControls::directory() const

@@ -2,6 +2,7 @@
 // once the new text is safely on disk.
 #include "document/AtomicSave.h"
 
+#include "document/FileAttributes.h"
 #include "platform/Directory.h"
 
 #include <cerrno>
@@ -265,11 +266,10 @@ public:
 
     int fd() const { return fd_->get(); }
 
-    // The mode, then the text, flushed to disk.
-    bool write(mode_t mode, const std::string& bytes)
+    // The text, flushed to disk.
+    bool write(const std::string& bytes)
     {
-        return ::fchmod(fd(), mode) == 0 && writeAll(fd(), bytes)
-            && systemCall(SaveCall::SyncFile, [&] { return ::fsync(fd()); }) == 0;
+        return writeAll(fd(), bytes) && systemCall(SaveCall::SyncFile, [&] { return ::fsync(fd()); }) == 0;
     }
 
     // Renames the file over base. A nameless file gets its name just
@@ -372,10 +372,11 @@ void writeInPlace(int dirFd, const std::string& directory, const std::string& ba
     };
     const bool group = ::fstat(backup.get(), &made) == 0
         && (made.st_gid == st.st_gid || ::fchown(backup.get(), static_cast<uid_t>(-1), st.st_gid) == 0);
-    const mode_t backupMode = st.st_mode & (group ? 0777 : 0707);
+    const mode_t backupMode = permissionsOf(joinPath(directory, base), st.st_mode) & (group ? 0777 : 0707);
     const std::optional<off_t> oldSize = copyFromStart(fd.get(), backup.get());
-    if (::fchmod(backup.get(), backupMode) != 0 || !oldSize || ::fsync(backup.get()) != 0
-        || (::fsync(dirFd) != 0 && errno != EINVAL) || failsAt(InPlaceStep::Backup))
+    if (!dropInheritedAcl(backup.get()) || ::fchmod(backup.get(), backupMode) != 0 || !oldSize
+        || ::fsync(backup.get()) != 0 || (::fsync(dirFd) != 0 && errno != EINVAL)
+        || failsAt(InPlaceStep::Backup))
         throw writeError();
 
     if (!failsAt(InPlaceStep::Write) && writeAllAt(fd.get(), bytes)
@@ -433,7 +434,8 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
         throw cannotCreate();
 
     // Only a regular file the user may write is replaced; it keeps its
-    // permission bits, owner, group and links.
+    // permission bits, owner, group, links and extended attributes (its
+    // ACL among them).
     struct stat old
     {
     };
@@ -448,7 +450,8 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
     // file system has them, so a save killed while writing leaves nothing;
     // it gets a temporary name only for the rename. Elsewhere a named
     // temporary file takes its place. Where the new file cannot keep the old
-    // one's owner, group or links, the old file is written in place.
+    // one's owner, group, links or extended attributes, the old file is
+    // written in place.
     const std::string directory = parentPath(target);
     if (exists && saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace) {
         writeInPlace(dir.get(), directory, base, bytes, fileName);
@@ -458,9 +461,11 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
         Replacement file(dir.get(), base);
         if (!file.create(nameless, fileName))
             continue;
-        if (exists && saveMethodFor(old.st_nlink, takeOwner(file.fd(), old)) == SaveMethod::InPlace)
+        if (exists
+            && (saveMethodFor(old.st_nlink, takeOwner(file.fd(), old)) == SaveMethod::InPlace
+                || !takeAttributes(target, file.fd(), mode)))
             break;
-        if (!file.write(mode, bytes))
+        if ((!exists && ::fchmod(file.fd(), mode) != 0) || !file.write(bytes))
             throw writeError();
         // Held open over the rename, the old file is freed only when it is
         // closed after it, not within the rename: the temporary name then

@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <grp.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -144,35 +142,7 @@ constexpr gid_t kOtherGroup = 1237;
 // succeeded.
 std::string saveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::string& path)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string result;
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0
-            || ::setresuid(uid, uid, uid) != 0)
-            result = "cannot become the saver";
-        else
-            try {
-                newText().save(path);
-            } catch (const std::exception& e) {
-                result = e.what();
-            }
-        (void)!::write(pipeFds[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? result : "the saver died";
+    return filetest::runAs(uid, gid, groups, [&] { newText().save(path); });
 }
 
 TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)

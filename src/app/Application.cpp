@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cerrno>
 #include <utility>
 
 namespace velkard {
@@ -74,7 +75,7 @@ void Application::noteMissingFile(const QString& fileName)
         missingAtStart_ = fileName;
 }
 
-bool Application::openAtStart(const std::string& path)
+QString Application::openAtStart(const std::string& path)
 {
     // The directory as the system finds it, each link followed before a
     // ".." after it, as it finds the file; where there is none, the path's
@@ -89,17 +90,17 @@ bool Application::openAtStart(const std::string& path)
     session.setOpenDirectory(directory);
     session.setSaveStart(directory, shown, name);
     session.setSavedFileName(shown, name);
-    if (name.empty())
-        return false;
     try {
+        if (name.empty())
+            throw systemError("Cannot open file " + path, EISDIR);
         session.loadDocument(path);
         // Named as the file dialogs name it, so that saving over it asks
         // nothing.
         session.setCurrentFile(joinPath(directory, name));
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return gui::failureOf(e);
     }
-    return true;
+    return {};
 }
 
 void Application::showWindows()

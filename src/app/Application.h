@@ -76,9 +76,10 @@ struct Application
 
     // Opens the file named on the command line as if it had been picked in
     // the Open dialog: its directory and name become the dialog's, and the
-    // document is replaced. Returns whether it was; call before
-    // showWindows, and on failure show the Open dialog's message after it.
-    bool openAtStart(const std::string& path);
+    // document is replaced. Returns why it was not (the error's text and
+    // reason), empty when it was; call before showWindows, and on failure
+    // show the Open dialog's message after it.
+    QString openAtStart(const std::string& path);
 
     // The main window's creation could not load the data file fileName:
     // showWindows shows the missing-file notice naming it. Only the first

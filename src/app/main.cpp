@@ -47,10 +47,10 @@ int main(int argc, char** argv)
     fonts.ready();
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::string()));
-    const bool opened = !line.file || app->openAtStart(*line.file);
+    const QString failure = line.file ? app->openAtStart(*line.file) : QString();
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);
-    if (!opened)
-        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+    if (!failure.isEmpty())
+        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), failure);
     return QApplication::exec();
 }

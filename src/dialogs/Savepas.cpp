@@ -41,15 +41,21 @@ void Tsave::SaveClick()
         // so; the dialog then stays for another name.
         if (file && replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
             return;
-        const bool saved = file && saveFile(file->path, file->name, ui->fnam->text());
-        if (!saved)
-            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));
+        bool saved = false;
+        try {
+            if (!file)
+                throw velkard::gui::notAFileName(ui->fnam->text(), "Cannot create file ");
+            saveFile(file->path, file->name, ui->fnam->text());
+            saved = true;
+        } catch (const std::exception& e) {
+            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"), velkard::gui::failureOf(e));
+        }
         closeDialog();
         emit saveEnded(saved);
     });
 }
 
-bool Tsave::saveFile(const std::string& path, const std::string& bytes, const QString& name)
+void Tsave::saveFile(const std::string& path, const std::string& bytes, const QString& name)
 {
     try {
         // The document's save is atomic: a failed save leaves the file that
@@ -58,17 +64,14 @@ bool Tsave::saveFile(const std::string& path, const std::string& bytes, const QS
     } catch (const velkard::OldTextKeptAside& e) {
         // The file may be incomplete: the user is told where its old text
         // is.
-        velkard::gui::showError(QString::fromUtf8(e.what()));
-        return false;
-    } catch (const std::exception&) {
-        return false;
+        velkard::gui::showError(QString::fromUtf8(e.what()), velkard::gui::reasonOf(e));
+        throw;
     }
     session_.document().setModified(false);
     session_.setCurrentFile(path);
     // The open dialog's field records the current file name; it changes
     // only once the file is written.
     session_.setSavedFileName(name, bytes);
-    return true;
 }
 
 bool Tsave::replacesAnotherFile(const std::string& path) const

@@ -3,12 +3,14 @@
 #include "document/AtomicSave.h"
 
 #include "document/FileAttributes.h"
+#include "document/FileBytes.h"
 #include "platform/Directory.h"
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -84,6 +86,7 @@ bool resolveLinks(std::string& path)
         };
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        errno = ENAMETOOLONG;
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
@@ -91,6 +94,7 @@ bool resolveLinks(std::string& path)
         target.resize(static_cast<std::size_t>(n));
         path = target.front() == '/' ? target : joinPath(parentPath(path), target);
     }
+    errno = ELOOP;
     return false; // a loop of links
 }
 
@@ -215,7 +219,10 @@ InPlaceStep& failingStep()
 bool failsAt(InPlaceStep step)
 {
     const InPlaceStep failing = failingStep();
-    return failing == step || (step == InPlaceStep::Write && failing == InPlaceStep::Restore);
+    const bool fails = failing == step || (step == InPlaceStep::Write && failing == InPlaceStep::Restore);
+    if (fails)
+        errno = EIO;
+    return fails;
 }
 
 // Gives the new file the old one's owner and group where they differ from
@@ -257,7 +264,7 @@ public:
         if (fd < 0) {
             if (nameless)
                 return false;
-            throw Error("Cannot create file " + fileName);
+            throw systemError("Cannot create file " + fileName, errno);
         }
         fd_.emplace(fd);
         name_.adopt(std::move(name));
@@ -289,7 +296,7 @@ public:
         if (systemCall(SaveCall::Rename,
                 [&] { return ::renameat(dirFd_, name_.name().c_str(), dirFd_, base_.c_str()); })
             != 0)
-            throw Error("Error writing file " + fileName);
+            throw systemError("Error writing file " + fileName, errno);
         name_.release();
         return true;
     }
@@ -350,15 +357,19 @@ bool writeAllAt(int fd, const std::string& bytes)
 void writeInPlace(int dirFd, const std::string& directory, const std::string& base, const std::string& bytes,
     const std::string& fileName)
 {
-    const auto cannotCreate = [&] { return Error("Cannot create file " + fileName); };
-    const auto writeError = [&] { return Error("Error writing file " + fileName); };
+    const auto cannotCreate
+        = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
+    const auto writeError
+        = [&](int error = errno) { return systemError("Error writing file " + fileName, error); };
 
     FileDescriptor fd(::openat(dirFd, base.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st
     {
     };
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         throw cannotCreate();
+    if (!S_ISREG(st.st_mode))
+        throw notRegular("Cannot create file " + fileName, st.st_mode);
 
     std::string backupName;
     FileDescriptor backup(createNamed(dirFd, base, backupName, O_RDWR));
@@ -382,13 +393,15 @@ void writeInPlace(int dirFd, const std::string& directory, const std::string& ba
     if (!failsAt(InPlaceStep::Write) && writeAllAt(fd.get(), bytes)
         && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0)
         return; // the backup goes
+    const int writeFailure = errno;
     if (!failsAt(InPlaceStep::Restore) && copyFromStart(backup.get(), fd.get()) == oldSize
         && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0)
-        throw writeError();
+        throw writeError(writeFailure);
     backupTemp.release();
     const std::string backupPath = joinPath(directory, backupName);
     throw OldTextKeptAside(
-        writeError().what() + std::string("; its old text is kept in ") + backupPath, backupPath);
+        writeError(writeFailure).what() + std::string("; its old text is kept in ") + backupPath, backupPath,
+        std::strerror(writeFailure));
 }
 
 } // namespace
@@ -410,17 +423,23 @@ void setSaveCallSeam(SaveCallSeam seam)
 
 void saveAtomically(const std::string& fileName, const std::string& bytes)
 {
-    const auto cannotCreate = [&] { return Error("Cannot create file " + fileName); };
-    const auto writeError = [&] { return Error("Error writing file " + fileName); };
+    const auto cannotCreate
+        = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
+    const auto writeError
+        = [&](int error = errno) { return systemError("Error writing file " + fileName, error); };
 
     // A path longer than the system's limit is refused, as a load refuses
     // it, although the directory alone could still be opened.
     std::string target = fileName;
-    if (target.empty() || target.back() == '/' || !resolveLinks(target) || target.size() >= PATH_MAX)
+    if (target.empty() || target.back() == '/')
+        throw cannotCreate(EISDIR);
+    if (!resolveLinks(target))
         throw cannotCreate();
+    if (target.size() >= PATH_MAX)
+        throw cannotCreate(ENAMETOOLONG);
     const std::string base = fileNameOf(target);
     if (base.empty() || base == "." || base == "..")
-        throw cannotCreate();
+        throw cannotCreate(EISDIR);
     // Everything below is done relative to the directory: the temporary
     // file's name then never makes a path longer than the target's.
     FileDescriptor dir(::open(parentPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -431,7 +450,7 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
     // before anything is written.
     const long nameMax = ::fpathconf(dir.get(), _PC_NAME_MAX);
     if (base.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX))
-        throw cannotCreate();
+        throw cannotCreate(ENAMETOOLONG);
 
     // Only a regular file the user may write is replaced; it keeps its
     // permission bits, owner, group, links and extended attributes (its
@@ -442,7 +461,9 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
     const bool exists = ::fstatat(dir.get(), base.c_str(), &old, 0) == 0;
     if (!exists && errno != ENOENT)
         throw cannotCreate();
-    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(dir.get(), base.c_str(), W_OK, 0) != 0))
+    if (exists && !S_ISREG(old.st_mode))
+        throw notRegular("Cannot create file " + fileName, old.st_mode);
+    if (exists && ::faccessat(dir.get(), base.c_str(), W_OK, 0) != 0)
         throw cannotCreate(); // a file the user may not write stays as it is
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
 

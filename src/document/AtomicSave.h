@@ -49,8 +49,8 @@ SaveMethod saveMethodFor(nlink_t links, bool ownerKept);
 class OldTextKeptAside : public Error
 {
 public:
-    OldTextKeptAside(const std::string& what, std::string backup)
-        : Error(what)
+    OldTextKeptAside(const std::string& what, std::string backup, std::string reason)
+        : Error(what, std::move(reason))
         , backup_(std::move(backup))
     { }
     const std::string& backup() const { return backup_; }

@@ -9,6 +9,7 @@
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace velkard {
@@ -34,6 +35,11 @@ std::string cleanLine(std::string_view text)
 }
 
 } // namespace
+
+Error systemError(const std::string& what, int error)
+{
+    return Error(what, std::strerror(error));
+}
 
 bool SlotKind::holds(std::string_view line) const
 {

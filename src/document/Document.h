@@ -14,17 +14,30 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkard {
 
 // Every failure of the core is one of these; what() is the text the user
-// sees (UTF-8, the file names as passed), without a final full stop.
+// sees (UTF-8, the file names as passed), without a final full stop, and
+// reason() the system's reason for it ("Permission denied"), empty where
+// there is none.
 class Error : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& what, std::string reason = {})
+        : std::runtime_error(what)
+        , reason_(std::move(reason))
+    { }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
+
+// An Error whose reason is the system's text for the error number.
+Error systemError(const std::string& what, int error);
 
 // A line read from the document is at most this long, and so is every
 // line the program builds.

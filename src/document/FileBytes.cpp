@@ -10,21 +10,30 @@
 
 namespace velkard {
 
+Error notRegular(const std::string& what, mode_t mode)
+{
+    return S_ISDIR(mode) ? systemError(what, EISDIR) : Error(what, "Not a regular file");
+}
+
 std::string readFileBytes(const std::string& fileName, std::size_t limit)
 {
-    const auto cannotOpen = [&] { return Error("Cannot open file " + fileName); };
+    const auto cannotOpen = [&](int error) { return systemError("Cannot open file " + fileName, error); };
 
     // O_NONBLOCK keeps the open of a FIFO with no writer from waiting; the
     // fstat then turns away everything that is not a regular file.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        throw cannotOpen();
+        throw cannotOpen(errno);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int error = errno;
+    if (!statted || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw cannotOpen();
+        if (!statted)
+            throw cannotOpen(error);
+        throw notRegular("Cannot open file " + fileName, st.st_mode);
     }
 
     // Sized from the file, and grown should it grow while it is read.
@@ -40,8 +49,9 @@ std::string readFileBytes(const std::string& fileName, std::size_t limit)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            const int error = errno;
             ::close(fd);
-            throw Error("Error reading file " + fileName);
+            throw systemError("Error reading file " + fileName, error);
         }
         if (n == 0)
             break;

@@ -5,8 +5,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace velkard {
+
+class Error;
+
+// The error for a file that is there but not a regular one: its reason
+// "Is a directory" or "Not a regular file".
+Error notRegular(const std::string& what, mode_t mode);
 
 // The first limit bytes of a regular file (all of it when shorter). A FIFO
 // with no writer, a device or a directory is refused at once. Throws

@@ -1,5 +1,6 @@
 #include "gui/MessageBoxes.h"
 
+#include "document/Document.h"
 #include "gui/Icons.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <exception>
 
 namespace velkard::gui {
@@ -18,14 +20,24 @@ MessageSink& sink()
     return s;
 }
 
+DetailedMessageSink& detailedSink()
+{
+    static DetailedMessageSink s;
+    return s;
+}
+
 QPointer<QWidget>& mainWindow()
 {
     static QPointer<QWidget> window;
     return window;
 }
 
-void showBox(BoxKind kind, const QString& caption, const QString& text)
+void showBox(BoxKind kind, const QString& caption, const QString& text, const QString& detail)
 {
+    if (detailedSink()) {
+        detailedSink()(kind, caption, text, detail);
+        return;
+    }
     if (sink()) {
         sink()(kind, caption, text);
         return;
@@ -35,6 +47,10 @@ void showBox(BoxKind kind, const QString& caption, const QString& text)
     box.setWindowIcon(windowIcon());
     // Texts carry file and directory names, which are never markup.
     box.setTextFormat(Qt::PlainText);
+    // The informative text follows no text format of its own: made rich
+    // text from plain, a name in it is shown as it stands.
+    if (!detail.isEmpty())
+        box.setInformativeText(Qt::convertFromPlainText(detail));
     if (kind == BoxKind::Information) {
         box.adjustSize();
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -63,6 +79,24 @@ void setMessageSink(MessageSink s)
     sink() = std::move(s);
 }
 
+void setDetailedMessageSink(DetailedMessageSink s)
+{
+    detailedSink() = std::move(s);
+}
+
+QString reasonOf(const std::exception& error)
+{
+    const auto* core = dynamic_cast<const Error*>(&error);
+    return core ? QString::fromLocal8Bit(core->reason()) : QString();
+}
+
+QString failureOf(const std::exception& error)
+{
+    const QString what = QString::fromUtf8(error.what());
+    const QString reason = reasonOf(error);
+    return reason.isEmpty() ? what : what + QStringLiteral(": ") + reason;
+}
+
 QWidget* messageParent()
 {
     QWidget* active = QApplication::activeWindow();
@@ -77,14 +111,14 @@ void setMainWindow(QWidget* window)
     mainWindow() = window;
 }
 
-void showError(const QString& text)
+void showError(const QString& text, const QString& detail)
 {
-    showBox(BoxKind::Error, QStringLiteral("Velkard"), text + QLatin1Char('.'));
+    showBox(BoxKind::Error, QStringLiteral("Velkard"), text + QLatin1Char('.'), detail);
 }
 
-void showInformation(const QString& text)
+void showInformation(const QString& text, const QString& detail)
 {
-    showBox(BoxKind::Information, QStringLiteral("Information"), text);
+    showBox(BoxKind::Information, QStringLiteral("Information"), text, detail);
 }
 
 SaveAnswer askToSave(QWidget* parent, const QString& question)
@@ -116,7 +150,7 @@ void guarded(const std::function<void()>& body) noexcept
     try {
         body();
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        showError(QString::fromUtf8(e.what()), reasonOf(e));
     } catch (...) {
         showError(QStringLiteral("Unknown error"));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -11,16 +12,26 @@ namespace velkard::gui {
 
 enum class BoxKind { Error, Information };
 
-// Tests replace the real, modal boxes with a sink that records them.
+// Tests replace the real, modal boxes with a sink that records them; the
+// second kind is given the box's informative text too.
 using MessageSink = std::function<void(BoxKind, const QString& caption, const QString& text)>;
 void setMessageSink(MessageSink sink);
+using DetailedMessageSink
+    = std::function<void(BoxKind, const QString& caption, const QString& text, const QString& detail)>;
+void setDetailedMessageSink(DetailedMessageSink sink);
 
 // The standard error box: caption "Velkard", the text and a full stop, OK,
-// stop icon.
-void showError(const QString& text);
+// stop icon; a detail (the system's reason) as its informative text.
+void showError(const QString& text, const QString& detail = {});
 // Caption "Information", information icon, OK, centred on the screen;
-// waits for OK.
-void showInformation(const QString& text);
+// waits for OK. A detail is its informative text.
+void showInformation(const QString& text, const QString& detail = {});
+
+// What a box says of an error under its own text: the system's reason for
+// it ("Permission denied"), or for an Open or Save box, whose text names no
+// file, the error's whole text and that reason.
+QString reasonOf(const std::exception& error);
+QString failureOf(const std::exception& error);
 
 // The question before unsaved changes would be lost: Save (the default),
 // Discard or Cancel (Escape), in a warning box over parent; waits for the

@@ -61,14 +61,15 @@ void DataDir::remove(const char* name) const
 
 MessageRecorder::MessageRecorder()
 {
-    gui::setMessageSink([this](gui::BoxKind kind, const QString& caption, const QString& text) {
-        boxes.append({ kind, caption, text });
-    });
+    gui::setDetailedMessageSink(
+        [this](gui::BoxKind kind, const QString& caption, const QString& text, const QString& detail) {
+            boxes.append({ kind, caption, text, detail });
+        });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    gui::setMessageSink(nullptr);
+    gui::setDetailedMessageSink(nullptr);
 }
 
 QStringList MessageRecorder::errors() const

@@ -53,6 +53,7 @@ struct Box
     gui::BoxKind kind;
     QString caption;
     QString text;
+    QString detail; // the informative text
 };
 class MessageRecorder
 {

@@ -93,7 +93,7 @@ QString Application::openAtStart(const std::string& path)
     try {
         if (name.empty())
             throw systemError("Cannot open file " + path, EISDIR);
-        session.loadDocument(path);
+        session.openDocument(path);
         // Named as the file dialogs name it, so that saving over it asks
         // nothing.
         session.setCurrentFile(joinPath(directory, name));

@@ -41,6 +41,11 @@ void Tsave::SaveClick()
         // so; the dialog then stays for another name.
         if (file && replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
             return;
+        // The file open here, written since by another program, is written
+        // over only when the user says so.
+        if (file && file->path == session_.currentFile() && session_.changedOnDisk()
+            && !velkard::gui::askToOverwriteChanged(this, ui->fnam->text()))
+            return;
         bool saved = false;
         try {
             if (!file)
@@ -60,7 +65,8 @@ void Tsave::saveFile(const std::string& path, const std::string& bytes, const QS
     try {
         // The document's save is atomic: a failed save leaves the file that
         // was there as it was.
-        session_.document().save(path);
+        const velkard::FileStamp stamp = session_.document().save(path);
+        session_.noteSaved(path, stamp);
     } catch (const velkard::OldTextKeptAside& e) {
         // The file may be incomplete: the user is told where its old text
         // is.
@@ -68,7 +74,6 @@ void Tsave::saveFile(const std::string& path, const std::string& bytes, const QS
         throw;
     }
     session_.document().setModified(false);
-    session_.setCurrentFile(path);
     // The open dialog's field records the current file name; it changes
     // only once the file is written.
     session_.setSavedFileName(name, bytes);

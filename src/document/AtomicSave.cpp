@@ -349,13 +349,23 @@ bool writeAllAt(int fd, const std::string& bytes)
     return true;
 }
 
+// The stamp of the file open on fd once bytes are its text, flushed.
+FileStamp writtenStamp(int fd, const std::string& bytes)
+{
+    struct stat st
+    {
+    };
+    ::fstat(fd, &st);
+    return stampOf(st, bytes);
+}
+
 // Writes bytes over base in place, so that the file keeps its inode: its
 // owner, group, mode and hard links. Its old text is first copied to a
 // backup beside it and flushed, so it is on disk whatever happens next. If
 // the new text cannot be written whole, the old text is written back; only
 // if that fails too does the backup stay, and the error names it.
-void writeInPlace(int dirFd, const std::string& directory, const std::string& base, const std::string& bytes,
-    const std::string& fileName)
+FileStamp writeInPlace(int dirFd, const std::string& directory, const std::string& base,
+    const std::string& bytes, const std::string& fileName)
 {
     const auto cannotCreate
         = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
@@ -392,7 +402,7 @@ void writeInPlace(int dirFd, const std::string& directory, const std::string& ba
 
     if (!failsAt(InPlaceStep::Write) && writeAllAt(fd.get(), bytes)
         && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0)
-        return; // the backup goes
+        return writtenStamp(fd.get(), bytes); // the backup goes
     const int writeFailure = errno;
     if (!failsAt(InPlaceStep::Restore) && copyFromStart(backup.get(), fd.get()) == oldSize
         && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0)
@@ -421,7 +431,7 @@ void setSaveCallSeam(SaveCallSeam seam)
     saveCallSeam() = std::move(seam);
 }
 
-void saveAtomically(const std::string& fileName, const std::string& bytes)
+FileStamp saveAtomically(const std::string& fileName, const std::string& bytes)
 {
     const auto cannotCreate
         = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
@@ -475,8 +485,7 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
     // written in place.
     const std::string directory = parentPath(target);
     if (exists && saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace) {
-        writeInPlace(dir.get(), directory, base, bytes, fileName);
-        return;
+        return writeInPlace(dir.get(), directory, base, bytes, fileName);
     }
     for (const bool nameless : { true, false }) {
         Replacement file(dir.get(), base);
@@ -488,6 +497,7 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
             break;
         if ((!exists && ::fchmod(file.fd(), mode) != 0) || !file.write(bytes))
             throw writeError();
+        const FileStamp stamp = writtenStamp(file.fd(), bytes);
         // Held open over the rename, the old file is freed only when it is
         // closed after it, not within the rename: the temporary name then
         // exists for a shorter time.
@@ -501,9 +511,9 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
         // EINVAL.
         if (systemCall(SaveCall::SyncDirectory, [&] { return ::fsync(dir.get()); }) != 0 && errno != EINVAL)
             throw writeError();
-        return;
+        return stamp;
     }
-    writeInPlace(dir.get(), directory, base, bytes, fileName);
+    return writeInPlace(dir.get(), directory, base, bytes, fileName);
 }
 
 } // namespace velkard

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "document/FileStamp.h"
 
 #include <functional>
 #include <string>
@@ -19,7 +20,8 @@ namespace velkard {
 // not a writable regular file, or no file can be made there), "Error
 // writing file <name>" when writing failed (the old text stays), and
 // OldTextKeptAside when a write in place could not put the old text back.
-void saveAtomically(const std::string& fileName, const std::string& bytes);
+// Returns the stamp of the file written.
+FileStamp saveAtomically(const std::string& fileName, const std::string& bytes);
 
 // The system calls of a save that replaces its file, in the order a save
 // makes them: the new text goes to a nameless file (O_TMPFILE) where the

@@ -9,6 +9,8 @@
 // in a file made from the template; a slot missing there is appended.
 #pragma once
 
+#include "document/FileStamp.h"
+
 #include <array>
 #include <cstddef>
 #include <stdexcept>
@@ -68,15 +70,17 @@ class Document
 public:
     // Replaces the whole text with the file's. Only regular files are read.
     // Throws "Cannot open file <name>" or "Text greater than 32K"; on any
-    // failure the text is unchanged.
-    void load(const std::string& fileName);
+    // failure the text is unchanged. The file's stamp as read goes to
+    // stamp when given.
+    void load(const std::string& fileName, FileStamp* stamp = nullptr);
     // The same rules applied to bytes already in memory (the file form).
     void loadBytes(std::string_view bytes);
 
     // Writes the whole text atomically: the target is replaced only once
     // every byte is written and flushed, so a failed save leaves the old
     // file intact. Throws "Cannot create file <name>" or a write error.
-    void save(const std::string& fileName) const;
+    // Returns the stamp of the file written.
+    FileStamp save(const std::string& fileName) const;
 
     // The first 255 characters of line index; empty for an index that
     // names no line.

@@ -1,6 +1,7 @@
 #include "document/FileBytes.h"
 
 #include "document/Document.h"
+#include "document/FileStamp.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +16,7 @@ Error notRegular(const std::string& what, mode_t mode)
     return S_ISDIR(mode) ? systemError(what, EISDIR) : Error(what, "Not a regular file");
 }
 
-std::string readFileBytes(const std::string& fileName, std::size_t limit)
+std::string readFileBytes(const std::string& fileName, std::size_t limit, FileStamp* stamp)
 {
     const auto cannotOpen = [&](int error) { return systemError("Cannot open file " + fileName, error); };
 
@@ -57,8 +58,13 @@ std::string readFileBytes(const std::string& fileName, std::size_t limit)
             break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     bytes.resize(got);
+    if (stamp) {
+        // As it was once read: a write meanwhile shows in the size or time.
+        ::fstat(fd, &st);
+        *stamp = stampOf(st, bytes);
+    }
+    ::close(fd);
     return bytes;
 }
 

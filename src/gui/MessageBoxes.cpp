@@ -145,6 +145,44 @@ bool askToReplace(QWidget* parent, const QString& name)
     return box.clickedButton() == replace;
 }
 
+bool askToOverwriteChanged(QWidget* parent, const QString& name)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+        QStringLiteral(
+            "%1 has been changed by another program since it was opened or saved here. Overwrite it?")
+            .arg(name),
+        QMessageBox::Cancel, parent);
+    box.setInformativeText(QStringLiteral("Overwrite replaces the other program's text with this one."));
+    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    ask(box, parent);
+    return box.clickedButton() == overwrite;
+}
+
+void tellChangedOnDisk(QWidget* parent, const QString& name)
+{
+    const QString text
+        = QStringLiteral("%1 has been changed by another program since it was opened or saved here.")
+              .arg(name);
+    const QString detail = QStringLiteral("Saving it will ask before writing over that change.");
+    if (detailedSink()) {
+        detailedSink()(BoxKind::Notice, QStringLiteral("Velkard"), text, detail);
+        return;
+    }
+    if (sink()) {
+        sink()(BoxKind::Notice, QStringLiteral("Velkard"), text);
+        return;
+    }
+    auto* box
+        = new QMessageBox(QMessageBox::Information, QStringLiteral("Velkard"), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowIcon(windowIcon());
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(Qt::convertFromPlainText(detail));
+    box->show();
+}
+
 void guarded(const std::function<void()>& body) noexcept
 {
     try {

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace velkard::gui {
 
-enum class BoxKind { Error, Information };
+enum class BoxKind { Error, Information, Notice };
 
 // Tests replace the real, modal boxes with a sink that records them; the
 // second kind is given the box's informative text too.
@@ -38,6 +38,14 @@ QString failureOf(const std::exception& error);
 // answer.
 enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer askToSave(QWidget* parent, const QString& question);
+// "NAME has been changed by another program since it was opened or saved
+// here. Overwrite it?" over parent, Overwrite or Cancel (the default, and
+// Escape); true for Overwrite.
+bool askToOverwriteChanged(QWidget* parent, const QString& name);
+// Says the same without waiting: a box of its own beside parent, which
+// stays usable.
+void tellChangedOnDisk(QWidget* parent, const QString& name);
+
 // "NAME already exists. Replace it?" over parent, Replace or Cancel (the
 // default, and Escape); true for Replace.
 bool askToReplace(QWidget* parent, const QString& name);

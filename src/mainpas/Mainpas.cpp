@@ -275,7 +275,14 @@ void Tmain::FormCreate()
 
 void Tmain::FormActivate()
 {
-    guarded([&] { setWindowTitle(velkard::gui::captionFor(session_.fileName())); });
+    guarded([&] {
+        setWindowTitle(velkard::gui::captionFor(session_.fileName()));
+        // Once for each change another program made to the file, without
+        // stopping the window.
+        if (session_.changeToReport())
+            velkard::gui::tellChangedOnDisk(
+                this, velkard::gui::displayName(velkard::fileNameOf(session_.currentFile())));
+    });
 }
 
 bool Tmain::event(QEvent* event)

@@ -6,6 +6,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "document/AtomicSave.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "mainpas/Mainpas.h"
@@ -13,8 +14,10 @@
 #include "text/DisplayText.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace velkard {
@@ -43,7 +46,41 @@ Application::Application()
     })
     , exec([this] { return std::make_unique<Texec>(session, main); })
     , license([this] { return std::make_unique<Tlicense>(main); })
-{ }
+{
+    QObject::connect(&session, &Session::fileOpened, &session, [this] {
+        if (main && main->isVisible())
+            gui::guarded([this] { offerInterruptedSave(); });
+        else
+            offerPending_ = true;
+    });
+}
+
+void Application::offerInterruptedSave()
+{
+    const std::string file = session.currentFile();
+    const auto backup = interruptedSaveBackup(file);
+    if (!backup)
+        return;
+    struct stat st
+    {
+    };
+    const QString time = ::stat(backup->c_str(), &st) == 0
+        ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        : QString();
+    const QString name = gui::displayName(fileNameOf(file));
+    switch (gui::askAboutInterruptedSave(
+        gui::messageParent(), name, gui::displayName(fileNameOf(*backup)), time)) {
+    case gui::BackupAnswer::Restore:
+        restoreFromBackup(file, *backup);
+        session.openDocument(file);
+        break;
+    case gui::BackupAnswer::Keep:
+        removeBackup(*backup);
+        break;
+    case gui::BackupAnswer::Later:
+        break;
+    }
+}
 
 Application::~Application()
 {
@@ -114,6 +151,8 @@ void Application::showWindows()
     // window manager then keeps it in front of the main window.
     if (missingAtStart_)
         find->showMissing(*std::exchange(missingAtStart_, std::nullopt));
+    if (std::exchange(offerPending_, false))
+        gui::guarded([this] { offerInterruptedSave(); });
 }
 
 gui::SaveAnswer Application::askToSave(QWidget* parent, const QString& before)

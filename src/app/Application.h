@@ -104,6 +104,11 @@ struct Application
 private:
     Application();
 
+    // Offers to restore the old text of the current file when a save of it
+    // was stopped before it ended; once the main window shows.
+    void offerInterruptedSave();
+    bool offerPending_ = false;
+
     std::function<void()> afterSave_; // what waits for the save dialog
 
     std::unique_ptr<Tmain> mainOwner_; // the parent of the dialogs

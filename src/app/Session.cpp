@@ -25,6 +25,7 @@ void Session::openDocument(const std::string& path)
     currentFile_ = path;
     stamp_ = stamp;
     reported_.reset();
+    emit fileOpened();
 }
 
 void Session::setCurrentFile(const std::string& path)

@@ -86,6 +86,8 @@ public:
 
 signals:
     void documentReplaced();
+    // openDocument read the current file.
+    void fileOpened();
     void fileNameChanged(const QString& name);
 
 private:

@@ -7,6 +7,7 @@
 #include "gui/MessageBoxes.h"
 #include "ui_Savepas.h"
 
+#include <QFile>
 #include <sys/stat.h>
 
 Tsave::Tsave(velkard::Session& session, QWidget* parent)
@@ -65,8 +66,15 @@ void Tsave::saveFile(const std::string& path, const std::string& bytes, const QS
     try {
         // The document's save is atomic: a failed save leaves the file that
         // was there as it was.
-        const velkard::FileStamp stamp = session_.document().save(path);
-        session_.noteSaved(path, stamp);
+        const velkard::Saved saved = session_.document().save(path);
+        session_.noteSaved(path, saved.stamp);
+        // Saved, but a copy of the old text stays where the directory keeps
+        // every name: the user is told where it is.
+        if (!saved.keptCopy.empty())
+            velkard::gui::showError(
+                QStringLiteral("%1 was saved; the copy of its old text %2 cannot be removed")
+                    .arg(name, QFile::decodeName(QByteArray::fromStdString(saved.keptCopy))),
+                QString::fromLocal8Bit(saved.keptBecause));
     } catch (const velkard::OldTextKeptAside& e) {
         // The file may be incomplete: the user is told where its old text
         // is.

@@ -9,12 +9,16 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <linux/fs.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +73,15 @@ public:
     const std::string& name() const { return name_; }
     void adopt(std::string name) { name_ = std::move(name); }
     void release() { name_.clear(); }
+    // Removes it now; false when the directory keeps it (append-only).
+    bool remove()
+    {
+        if (name_.empty() || ::unlinkat(dirFd_, name_.c_str(), 0) == 0 || errno == ENOENT) {
+            name_.clear();
+            return true;
+        }
+        return false;
+    }
 
 private:
     int dirFd_;
@@ -281,24 +294,39 @@ public:
 
     // Renames the file over base. A nameless file gets its name just
     // before, and nothing else is done between the two, so that a save
-    // killed there leaves a name for the shortest time. Returns false when
-    // a nameless file cannot be linked (nothing was renamed); throws when
-    // the rename fails. The text was flushed before, so closing the file
-    // afterwards has nothing left to report.
-    bool replace(const std::string& fileName)
+    // killed there leaves a name for the shortest time. Returns NotLinked
+    // when a nameless file cannot be linked, and NotRenamed where the
+    // target cannot be renamed over but can be written (a file mounted on
+    // its own, EBUSY; another file system under the name, EXDEV): nothing
+    // was renamed, and the temporary name goes with the object. Throws
+    // when the rename fails otherwise. The text was flushed before, so
+    // closing the file afterwards has nothing left to report.
+    // Gives a nameless file the name itself, where there is none yet.
+    bool linkAs(const std::string& name)
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd());
+        return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || ::linkat(fd(), "", dirFd_, name.c_str(), AT_EMPTY_PATH) == 0;
+    }
+
+    enum Outcome { Renamed, NotLinked, NotRenamed };
+    Outcome replace(const std::string& fileName)
     {
         if (name_.name().empty()) {
             auto linked = linkNameless(fd(), dirFd_, base_);
             if (!linked)
-                return false;
+                return NotLinked;
             name_.adopt(std::move(*linked));
         }
         if (systemCall(SaveCall::Rename,
                 [&] { return ::renameat(dirFd_, name_.name().c_str(), dirFd_, base_.c_str()); })
-            != 0)
+            != 0) {
+            if (errno == EBUSY || errno == EXDEV)
+                return NotRenamed;
             throw systemError("Error writing file " + fileName, errno);
+        }
         name_.release();
-        return true;
+        return Renamed;
     }
 
 private:
@@ -349,6 +377,15 @@ bool writeAllAt(int fd, const std::string& bytes)
     return true;
 }
 
+// Whether the directory open on dirFd is append-only: names can be added
+// to it but none removed or renamed over, so the only save that leaves no
+// stray name there is one in place.
+bool appendOnly(int dirFd)
+{
+    int flags = 0;
+    return ::ioctl(dirFd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+}
+
 // The stamp of the file open on fd once bytes are its text, flushed.
 FileStamp writtenStamp(int fd, const std::string& bytes)
 {
@@ -361,11 +398,13 @@ FileStamp writtenStamp(int fd, const std::string& bytes)
 
 // Writes bytes over base in place, so that the file keeps its inode: its
 // owner, group, mode and hard links. Its old text is first copied to a
-// backup beside it and flushed, so it is on disk whatever happens next. If
-// the new text cannot be written whole, the old text is written back; only
-// if that fails too does the backup stay, and the error names it.
-FileStamp writeInPlace(int dirFd, const std::string& directory, const std::string& base,
-    const std::string& bytes, const std::string& fileName)
+// backup beside it and flushed, so it is on disk whatever happens next;
+// once whole, the backup is given the name interruptedSaveBackup looks
+// for. If the new text cannot be written whole, the old text is written
+// back; only if that fails too does the backup stay, and the error names
+// it. A backup the directory will not let go (append-only) is named too.
+Saved writeInPlace(int dirFd, const std::string& directory, const std::string& base, const std::string& bytes,
+    const std::string& fileName)
 {
     const auto cannotCreate
         = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
@@ -399,14 +438,40 @@ FileStamp writeInPlace(int dirFd, const std::string& directory, const std::strin
         || ::fsync(backup.get()) != 0 || (::fsync(dirFd) != 0 && errno != EINVAL)
         || failsAt(InPlaceStep::Backup))
         throw writeError();
+    // Named for what it is only now that it is whole, and never over an
+    // earlier save's backup, which no one has looked at yet.
+    const std::string recognised = backupNameOf(base);
+    if (!recognised.empty()
+        && ::renameat2(dirFd, backupName.c_str(), dirFd, recognised.c_str(), RENAME_NOREPLACE) == 0) {
+        backupTemp.adopt(recognised);
+        backupName = recognised;
+        ::fsync(dirFd);
+    }
+    const auto keptCopy = [&] {
+        const int error = backupTemp.remove() ? 0 : errno;
+        return error ? std::pair(joinPath(directory, backupName), std::string(std::strerror(error)))
+                     : std::pair(std::string(), std::string());
+    };
 
     if (!failsAt(InPlaceStep::Write) && writeAllAt(fd.get(), bytes)
-        && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0)
-        return writtenStamp(fd.get(), bytes); // the backup goes
+        && systemCall(
+               SaveCall::Truncate, [&] { return ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())); })
+            == 0
+        && ::fsync(fd.get()) == 0) {
+        Saved saved { writtenStamp(fd.get(), bytes), {}, {} };
+        std::tie(saved.keptCopy, saved.keptBecause) = keptCopy();
+        return saved;
+    }
     const int writeFailure = errno;
     if (!failsAt(InPlaceStep::Restore) && copyFromStart(backup.get(), fd.get()) == oldSize
-        && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0)
-        throw writeError(writeFailure);
+        && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0) {
+        const auto [kept, because] = keptCopy();
+        if (kept.empty())
+            throw writeError(writeFailure);
+        throw systemError(writeError().what()
+                + ("; the copy of its old text " + kept + " cannot be removed (") + because + ")",
+            writeFailure);
+    }
     backupTemp.release();
     const std::string backupPath = joinPath(directory, backupName);
     throw OldTextKeptAside(
@@ -415,6 +480,41 @@ FileStamp writeInPlace(int dirFd, const std::string& directory, const std::strin
 }
 
 } // namespace
+
+std::string backupNameOf(const std::string& base)
+{
+    const std::string name = "." + base + ".velkard-backup";
+    return name.size() <= NAME_MAX ? name : std::string();
+}
+
+std::optional<std::string> interruptedSaveBackup(const std::string& fileName)
+{
+    std::string target = fileName;
+    if (!resolveLinks(target))
+        return std::nullopt;
+    const std::string name = backupNameOf(fileNameOf(target));
+    if (name.empty() || fileNameOf(target).empty())
+        return std::nullopt;
+    const std::string backup = joinPath(parentPath(target), name);
+    struct stat st
+    {
+    };
+    if (::lstat(backup.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return backup;
+}
+
+void restoreFromBackup(const std::string& fileName, const std::string& backup)
+{
+    saveAtomically(fileName, readFileBytes(backup, std::numeric_limits<std::size_t>::max()));
+    removeBackup(backup);
+}
+
+void removeBackup(const std::string& backup)
+{
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        throw systemError("Cannot remove file " + backup, errno);
+}
 
 SaveMethod saveMethodFor(nlink_t links, bool ownerKept)
 {
@@ -431,7 +531,7 @@ void setSaveCallSeam(SaveCallSeam seam)
     saveCallSeam() = std::move(seam);
 }
 
-FileStamp saveAtomically(const std::string& fileName, const std::string& bytes)
+Saved saveAtomically(const std::string& fileName, const std::string& bytes)
 {
     const auto cannotCreate
         = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
@@ -483,12 +583,17 @@ FileStamp saveAtomically(const std::string& fileName, const std::string& bytes)
     // temporary file takes its place. Where the new file cannot keep the old
     // one's owner, group, links or extended attributes, the old file is
     // written in place.
+    // In an append-only directory no temporary name could be removed: an
+    // existing file is written in place, a new one made nameless and given
+    // its name once written.
     const std::string directory = parentPath(target);
-    if (exists && saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace) {
+    const bool keepsNames = appendOnly(dir.get());
+    if (exists && (keepsNames || saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace))
         return writeInPlace(dir.get(), directory, base, bytes, fileName);
-    }
     for (const bool nameless : { true, false }) {
         Replacement file(dir.get(), base);
+        if (keepsNames && !nameless)
+            throw cannotCreate(EPERM);
         if (!file.create(nameless, fileName))
             continue;
         if (exists
@@ -498,20 +603,29 @@ FileStamp saveAtomically(const std::string& fileName, const std::string& bytes)
         if ((!exists && ::fchmod(file.fd(), mode) != 0) || !file.write(bytes))
             throw writeError();
         const FileStamp stamp = writtenStamp(file.fd(), bytes);
+        if (keepsNames) {
+            if (!file.linkAs(base))
+                throw cannotCreate();
+            ::fsync(dir.get());
+            return { stamp, {}, {} };
+        }
         // Held open over the rename, the old file is freed only when it is
         // closed after it, not within the rename: the temporary name then
         // exists for a shorter time.
         const FileDescriptor replaced(exists
                 ? ::openat(dir.get(), base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
                 : -1);
-        if (!file.replace(fileName))
+        const auto outcome = file.replace(fileName);
+        if (outcome == Replacement::NotLinked)
             continue;
+        if (outcome == Replacement::NotRenamed)
+            break;
         // The new name is flushed too, so that a power cut cannot bring the
         // old file back. A file system that cannot flush a directory says
         // EINVAL.
         if (systemCall(SaveCall::SyncDirectory, [&] { return ::fsync(dir.get()); }) != 0 && errno != EINVAL)
             throw writeError();
-        return stamp;
+        return { stamp, {}, {} };
     }
     return writeInPlace(dir.get(), directory, base, bytes, fileName);
 }

@@ -48,6 +48,16 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // that every saved file can be opened again.
 inline constexpr std::size_t kMaxTextSize = 32758;
 
+// What a save wrote: the file's stamp, and the path of a copy of its old
+// text that a save in place made and the directory would not let it
+// remove (append-only), with the system's reason; empty when none.
+struct Saved
+{
+    FileStamp stamp;
+    std::string keptCopy;
+    std::string keptBecause;
+};
+
 inline constexpr int kNameSlot = 47;
 inline constexpr int kHostnameSlot = 48;
 inline constexpr int kColorSlot = 49;
@@ -79,8 +89,9 @@ public:
     // Writes the whole text atomically: the target is replaced only once
     // every byte is written and flushed, so a failed save leaves the old
     // file intact. Throws "Cannot create file <name>" or a write error.
-    // Returns the stamp of the file written.
-    FileStamp save(const std::string& fileName) const;
+    // Returns the stamp of the file written, and a copy of the old text
+    // that a save in place could not remove (see saveAtomically).
+    Saved save(const std::string& fileName) const;
 
     // The first 255 characters of line index; empty for an index that
     // names no line.

@@ -18,9 +18,11 @@ std::uint64_t textHash(std::string_view bytes)
 
 FileStamp stampOf(const struct stat& st, std::string_view bytes)
 {
-    const auto nanoseconds
-        = [](const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return { st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), textHash(bytes) };
+    const auto nanoseconds = [](const struct timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    return { st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim),
+        textHash(bytes) };
 }
 
 bool changedSince(const FileStamp& known, const std::string& path)

@@ -17,7 +17,7 @@ void Document::load(const std::string& fileName, FileStamp* stamp)
         *stamp = read;
 }
 
-FileStamp Document::save(const std::string& fileName) const
+Saved Document::save(const std::string& fileName) const
 {
     return saveAtomically(fileName, text());
 }

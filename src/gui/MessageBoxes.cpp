@@ -159,6 +159,33 @@ bool askToOverwriteChanged(QWidget* parent, const QString& name)
     return box.clickedButton() == overwrite;
 }
 
+BackupAnswer askAboutInterruptedSave(
+    QWidget* parent, const QString& name, const QString& backup, const QString& time)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+        QStringLiteral("A save of %1 was stopped before it ended (%2). %1 may hold the new text over part of "
+                       "the old one; its whole old text is kept beside it in %3.")
+            .arg(name, time, backup),
+        QMessageBox::NoButton, parent);
+    box.setInformativeText(Qt::convertFromPlainText(QStringLiteral(
+        "Restore Old Text writes the old text back into %1. Keep File keeps %1 as it is now and "
+        "removes the copy. Later leaves both as they are.")
+                                                        .arg(name)));
+    QPushButton* restore = box.addButton(QStringLiteral("Restore Old Text"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep File"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(later);
+    box.setEscapeButton(later);
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    if (parent && parent->isVisible())
+        parent->activateWindow();
+    if (box.clickedButton() == restore)
+        return BackupAnswer::Restore;
+    return box.clickedButton() == keep ? BackupAnswer::Keep : BackupAnswer::Later;
+}
+
 void tellChangedOnDisk(QWidget* parent, const QString& name)
 {
     const QString text

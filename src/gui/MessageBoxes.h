@@ -46,6 +46,15 @@ bool askToOverwriteChanged(QWidget* parent, const QString& name);
 // stays usable.
 void tellChangedOnDisk(QWidget* parent, const QString& name);
 
+// A save in place of the file name was stopped before it ended, at time:
+// the file may be a mix, and its whole old text is in the copy named
+// backup beside it. Restore writes the old text back, Keep keeps the file
+// as it is and removes the copy, Later (the default, and Escape) leaves
+// both.
+enum class BackupAnswer { Restore, Keep, Later };
+BackupAnswer askAboutInterruptedSave(
+    QWidget* parent, const QString& name, const QString& backup, const QString& time);
+
 // "NAME already exists. Replace it?" over parent, Replace or Cancel (the
 // default, and Escape); true for Replace.
 bool askToReplace(QWidget* parent, const QString& name);

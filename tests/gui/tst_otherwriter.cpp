@@ -30,6 +30,8 @@ private slots:
     void saveAsksWhenTheFileChanged_data();
     void saveAsksWhenTheFileChanged();
     void activationSaysSoOnce();
+    void openAfterAnInterruptedSaveOffersTheOldText_data();
+    void openAfterAnInterruptedSaveOffersTheOldText();
 
 private:
     std::unique_ptr<QTemporaryDir> work_;
@@ -177,6 +179,60 @@ void OtherWriterTest::activationSaysSoOnce()
     activate();
     QCOMPARE(notices(), (QStringList { notice, notice }));
     QVERIFY(answers_->questions.isEmpty());
+}
+
+void OtherWriterTest::openAfterAnInterruptedSaveOffersTheOldText_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("atStart"); // the file given on the command line
+    for (const bool atStart : { false, true })
+        for (const char* answer : { "Restore Old Text", "Keep File", "Later" })
+            QTest::addRow("%s%s", answer, atStart ? ", at start" : "") << answer << atStart;
+    QTest::newRow("Escape") << "Escape" << false;
+}
+
+void OtherWriterTest::openAfterAnInterruptedSaveOffersTheOldText()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, atStart);
+    // What a save in place killed before it cut the old text's tail
+    // leaves: the new text over the old, and the old text beside it.
+    const QByteArray oldText = "name Old\r\nBIND o +forward\r\nBIND p +back\r\n";
+    const QByteArray mixed = "name Ann\r\nBIND o +forward\r\nBIND p +back\r\n";
+    const QString backup = work_->path() + QStringLiteral("/.mine.cfg.velkard-backup");
+    QVERIFY(writeFile(file(), mixed));
+    QVERIFY(writeFile(backup, oldText));
+    answers_->queue(answer == u"Escape" ? velkard::test::press(Qt::Key_Escape) : click(answer));
+
+    if (atStart) {
+        app_.reset();
+        app_ = velkard::Application::create(data_->path());
+        main_ = app_->main;
+        QCOMPARE(app_->openAtStart(file().toStdString()), QString());
+        QVERIFY(answers_->questions.isEmpty()); // asked once the window shows
+        app_->showWindows();
+    } else {
+        for (QWidget* dialog :
+            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
+            dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
+        app_->open->showDialog();
+        useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
+    }
+
+    QCOMPARE(answers_->questions.size(), 1);
+    QVERIFY2(
+        answers_->questions[0].startsWith(QStringLiteral("A save of mine.cfg was stopped before it ended")),
+        qPrintable(answers_->questions[0]));
+    QVERIFY(answers_->questions[0].endsWith(
+        QStringLiteral("its whole old text is kept beside it in .mine.cfg.velkard-backup.")));
+    const bool restored = answer == u"Restore Old Text";
+    const bool decided = restored || answer == u"Keep File";
+    QCOMPARE(readAll(file()), restored ? oldText : mixed);
+    QCOMPARE(QByteArray::fromStdString(main_->temp.text()), restored ? oldText : mixed);
+    QCOMPARE(QFile::exists(backup), !decided);
+    QVERIFY(!main_->temp.modified());
+    QCOMPARE(app_->session.currentFile(), file().toStdString());
+    QVERIFY(boxes_->boxes.isEmpty());
 }
 
 QTEST_MAIN(OtherWriterTest)

@@ -7,6 +7,8 @@
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
 #include "document/AtomicSave.h"
+#include "document/FileBytes.h"
+#include "document/Rescue.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "mainpas/Mainpas.h"
@@ -46,6 +48,7 @@ Application::Application()
     })
     , exec([this] { return std::make_unique<Texec>(session, main); })
     , license([this] { return std::make_unique<Tlicense>(main); })
+    , rescue(std::make_unique<RescueKeeper>(session, rescueDirectory()))
 {
     QObject::connect(&session, &Session::fileOpened, &session, [this] {
         if (main && main->isVisible())
@@ -85,6 +88,7 @@ void Application::offerInterruptedSave()
 Application::~Application()
 {
     // The dialogs before the main window, their parent; the session last.
+    rescue.reset();
     license.reset();
     exec.reset();
     open.reset();
@@ -112,7 +116,7 @@ void Application::noteMissingFile(const QString& fileName)
         missingAtStart_ = fileName;
 }
 
-QString Application::openAtStart(const std::string& path)
+std::string Application::nameFile(const std::string& path)
 {
     // The directory as the system finds it, each link followed before a
     // ".." after it, as it finds the file; where there is none, the path's
@@ -127,13 +131,44 @@ QString Application::openAtStart(const std::string& path)
     session.setOpenDirectory(directory);
     session.setSaveStart(directory, shown, name);
     session.setSavedFileName(shown, name);
+    return joinPath(directory, name);
+}
+
+void Application::offerRescues()
+{
+    for (const LeftRescue& left : leftRescues(rescue->directory())) {
+        const QString time
+            = QDateTime::fromSecsSinceEpoch(left.written).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString name = left.of.empty() ? QString() : gui::displayName(fileNameOf(left.of));
+        switch (gui::askAboutRescue(gui::messageParent(), name, time, gui::displayName(left.path))) {
+        case gui::RescueAnswer::Open:
+            session.restoreDocument(readFileBytes(left.path, kMaxTextSize + 1), left.of, left.stamp);
+            if (!left.of.empty())
+                nameFile(left.of);
+            // Kept by this program before the old copy goes.
+            rescue->update();
+            discardRescue(left);
+            return;
+        case gui::RescueAnswer::Discard:
+            discardRescue(left);
+            break;
+        case gui::RescueAnswer::Later:
+            break;
+        }
+    }
+}
+
+QString Application::openAtStart(const std::string& path)
+{
+    const std::string name = fileNameOf(path);
+    const std::string named = nameFile(path);
     try {
         if (name.empty())
             throw systemError("Cannot open file " + path, EISDIR);
         session.openDocument(path);
         // Named as the file dialogs name it, so that saving over it asks
         // nothing.
-        session.setCurrentFile(joinPath(directory, name));
+        session.setCurrentFile(named);
     } catch (const std::exception& e) {
         return gui::failureOf(e);
     }

@@ -5,6 +5,7 @@
 // open() and exec().
 #pragma once
 
+#include "app/RescueKeeper.h"
 #include "app/Session.h"
 #include "gui/MessageBoxes.h"
 
@@ -62,6 +63,8 @@ struct Application
     OnFirstUse<Topen> open;
     OnFirstUse<Texec> exec;
     OnFirstUse<Tlicense> license;
+    // The rescue copy of the document's unsaved changes.
+    std::unique_ptr<RescueKeeper> rescue;
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -90,6 +93,10 @@ struct Application
     // if a data file is missing.
     void showWindows();
 
+    // Offers each rescue copy that an ended program left behind, newest
+    // first, until one is opened: call once the windows show.
+    void offerRescues();
+
     // Asked before New, Open or the end of the program drops the document.
     // Without unsaved changes: Now. Otherwise the user is asked, in a box
     // over parent, whether to save the changes before doing what `before`
@@ -107,6 +114,9 @@ private:
     // Offers to restore the old text of the current file when a save of it
     // was stopped before it ended; once the main window shows.
     void offerInterruptedSave();
+    // The file dialogs start in the directory of path, named by its last
+    // part, and the caption names it; returns that name.
+    std::string nameFile(const std::string& path);
     bool offerPending_ = false;
 
     std::function<void()> afterSave_; // what waits for the save dialog

@@ -28,6 +28,17 @@ void Session::openDocument(const std::string& path)
     emit fileOpened();
 }
 
+void Session::restoreDocument(
+    std::string_view text, const std::string& of, const std::optional<FileStamp>& stamp)
+{
+    document_.loadBytes(text);
+    document_.setModified(true);
+    currentFile_ = of;
+    stamp_ = of.empty() ? std::nullopt : stamp;
+    reported_.reset();
+    emit documentReplaced();
+}
+
 void Session::setCurrentFile(const std::string& path)
 {
     currentFile_ = path;

@@ -55,6 +55,12 @@ public:
     const std::string& currentFile() const { return currentFile_; }
     // Names the current file otherwise (the same file), or none.
     void setCurrentFile(const std::string& path);
+    // The document takes text as changes not saved to the file of (none
+    // when empty), which was as stamp says when they were made: a rescue
+    // copy opened again.
+    void restoreDocument(std::string_view text, const std::string& of, const std::optional<FileStamp>& stamp);
+    // The current file as it was last read or written here.
+    const std::optional<FileStamp>& stamp() const { return stamp_; }
     // The document was just saved to path, which is now what stamp says.
     void noteSaved(const std::string& path, const FileStamp& stamp);
 

@@ -2,6 +2,7 @@
 // event loop.
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "check/GameCheck.h"
 #include "gui/DisplayGuard.h"
 #include "gui/Fonts.h"
@@ -47,10 +48,27 @@ int main(int argc, char** argv)
     fonts.ready();
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::string()));
+    // Asked to end from outside, the program keeps a rescue copy of any
+    // changes not saved, then ends as the signal would have ended it.
+    velkard::EndSignals endSignals;
+    int endedBy = 0;
+    QObject::connect(&endSignals, &velkard::EndSignals::received, app->main, [&](int signal) {
+        if (endedBy)
+            return;
+        endedBy = signal;
+        if (const std::string kept = app->rescue->keepNow(); !kept.empty())
+            std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", kept.c_str());
+        QCoreApplication::exit(128 + signal);
+    });
     const QString failure = line.file ? app->openAtStart(*line.file) : QString();
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);
     if (!failure.isEmpty())
         velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), failure);
-    return QApplication::exec();
+    app->offerRescues();
+    const int status = QApplication::exec();
+    app.reset();
+    if (endedBy)
+        velkard::EndSignals::endAs(endedBy);
+    return status;
 }

@@ -602,12 +602,11 @@ Saved saveAtomically(const std::string& fileName, const std::string& bytes)
             break;
         if ((!exists && ::fchmod(file.fd(), mode) != 0) || !file.write(bytes))
             throw writeError();
-        const FileStamp stamp = writtenStamp(file.fd(), bytes);
         if (keepsNames) {
             if (!file.linkAs(base))
                 throw cannotCreate();
             ::fsync(dir.get());
-            return { stamp, {}, {} };
+            return { writtenStamp(file.fd(), bytes), {}, {} };
         }
         // Held open over the rename, the old file is freed only when it is
         // closed after it, not within the rename: the temporary name then
@@ -625,7 +624,8 @@ Saved saveAtomically(const std::string& fileName, const std::string& bytes)
         // EINVAL.
         if (systemCall(SaveCall::SyncDirectory, [&] { return ::fsync(dir.get()); }) != 0 && errno != EINVAL)
             throw writeError();
-        return { stamp, {}, {} };
+        // Taken after the rename, which sets the file's change time.
+        return { writtenStamp(file.fd(), bytes), {}, {} };
     }
     return writeInPlace(dir.get(), directory, base, bytes, fileName);
 }

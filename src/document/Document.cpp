@@ -95,6 +95,7 @@ void Document::setLine(int index, std::string_view text)
         finalLineEnd_ = false;
         size_ = newSize;
         modified_ = true;
+        watcher_.changed();
         return;
     }
 
@@ -114,10 +115,12 @@ void Document::setLine(int index, std::string_view text)
         size_ = lines_.empty() ? 0 : newSize;
         // A slot whose line that was is absent now.
         std::replace(slotLines_.begin(), slotLines_.end(), index, -1);
+        watcher_.changed();
         return;
     }
     held = std::move(cleaned);
     size_ = newSize;
+    watcher_.changed();
 }
 
 void Document::append(std::string_view text)
@@ -139,6 +142,7 @@ void Document::append(std::string_view text)
     }
     size_ = newSize;
     modified_ = true;
+    watcher_.changed();
 }
 
 void Document::setSlotKinds(std::vector<SlotKind> kinds)
@@ -229,6 +233,7 @@ void Document::loadBytes(std::string_view bytes)
     size_ = textSize;
     modified_ = false;
     findSlots();
+    watcher_.changed();
 }
 
 } // namespace velkard

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -114,7 +115,14 @@ public:
     // or append that changes the text, cleared by a successful load. The
     // callers clear it after a successful save.
     bool modified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    void setModified(bool modified)
+    {
+        modified_ = modified;
+        watcher_.changed();
+    }
+    // Called after every change of the text or of modified(): each edit,
+    // load and setModified. A copy of the document is not watched.
+    void watch(std::function<void()> changed) { watcher_.call = std::move(changed); }
     // The kinds of slots 0 to kSlotCount - 1. Slot i is present when line i
     // is of its kind; this is worked out again at each load, and from the
     // current lines here. Until kinds are given, every slot is absent.
@@ -140,6 +148,18 @@ private:
     bool finalLineEnd_ = false;
     std::size_t size_ = 0;
     bool modified_ = false;
+    struct Watcher
+    {
+        std::function<void()> call;
+        Watcher() = default;
+        Watcher(const Watcher&) { }
+        Watcher& operator=(const Watcher&) { return *this; }
+        void changed() const
+        {
+            if (call)
+                call();
+        }
+    } watcher_;
 
     void findSlots();
     std::vector<SlotKind> slotKinds_;

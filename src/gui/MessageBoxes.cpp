@@ -186,6 +186,33 @@ BackupAnswer askAboutInterruptedSave(
     return box.clickedButton() == keep ? BackupAnswer::Keep : BackupAnswer::Later;
 }
 
+RescueAnswer askAboutRescue(QWidget* parent, const QString& name, const QString& time, const QString& path)
+{
+    const QString of = name.isEmpty() ? QStringLiteral("a configuration not saved to any file") : name;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+        QStringLiteral("Velkard ended at %1 with changes to %2 not saved. A copy of them is kept in %3.")
+            .arg(time, of, path),
+        QMessageBox::NoButton, parent);
+    box.setInformativeText(
+        Qt::convertFromPlainText(QStringLiteral(
+            "Open It shows them again, as changes not yet saved%1. Discard removes the copy. Later "
+            "keeps it and asks again at the next start.")
+                                     .arg(name.isEmpty() ? QString() : QStringLiteral(" to ") + name)));
+    QPushButton* open = box.addButton(QStringLiteral("Open It"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.setEscapeButton(later);
+    box.setWindowIcon(windowIcon());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    if (parent && parent->isVisible())
+        parent->activateWindow();
+    if (box.clickedButton() == open)
+        return RescueAnswer::Open;
+    return box.clickedButton() == discard ? RescueAnswer::Discard : RescueAnswer::Later;
+}
+
 void tellChangedOnDisk(QWidget* parent, const QString& name)
 {
     const QString text

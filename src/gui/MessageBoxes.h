@@ -55,6 +55,13 @@ enum class BackupAnswer { Restore, Keep, Later };
 BackupAnswer askAboutInterruptedSave(
     QWidget* parent, const QString& name, const QString& backup, const QString& time);
 
+// A rescue copy left by a program that ended with changes not saved, of
+// the file name (empty: a configuration saved nowhere), written at time,
+// kept at path: Open It (the default), Discard, or Later (Escape), which
+// leaves it to be offered again at the next start.
+enum class RescueAnswer { Open, Discard, Later };
+RescueAnswer askAboutRescue(QWidget* parent, const QString& name, const QString& time, const QString& path);
+
 // "NAME already exists. Replace it?" over parent, Replace or Cancel (the
 // default, and Escape); true for Replace.
 bool askToReplace(QWidget* parent, const QString& name);

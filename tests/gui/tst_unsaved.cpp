@@ -286,6 +286,7 @@ void UnsavedTest::sessionEnd()
     const QString state = work_->filePath(QStringLiteral("state"));
     qputenv("XDG_STATE_HOME", QFile::encodeName(state));
     start();
+    app_->rescue->setDelay(3600 * 1000); // only the end of the session writes a copy here
     if (edited)
         QTest::keyClicks(child<QLineEdit>(main_, "name"), QStringLiteral("Ann"));
     const std::string text = main_->temp.text();
@@ -316,13 +317,14 @@ void UnsavedTest::sessionEnd()
     QCOMPARE(QFile::exists(work_->filePath(QStringLiteral("mine.cfg"))), answer == u"Save");
     if (answer == u"Save")
         QCOMPARE(readAll(work_->filePath(QStringLiteral("mine.cfg"))), QByteArray::fromStdString(text));
-    // Without interaction the changes go to a new file in the state
-    // directory, and nothing is left to ask about.
-    const QStringList kept = QDir(state + "/velkard").entryList(QDir::Files);
+    // Without interaction the changes go to the rescue copy in the state
+    // directory, kept there, and nothing is left to ask about.
+    const QStringList kept = QDir(state + "/velkard").entryList({ QStringLiteral("*.cfg") }, QDir::Files);
     QCOMPARE(kept.size(), edited && !interaction ? 1 : 0);
     if (!kept.isEmpty()) {
-        QVERIFY2(kept[0].startsWith(u"unsaved-") && kept[0].endsWith(u".cfg"), qPrintable(kept[0]));
+        QVERIFY2(kept[0].startsWith(u"rescue-") && kept[0].endsWith(u".cfg"), qPrintable(kept[0]));
         QCOMPARE(readAll(state + "/velkard/" + kept[0]), QByteArray::fromStdString(text));
+        QCOMPARE(QString::fromStdString(app_->rescue->path()), state + "/velkard/" + kept[0]);
     }
     // Once the session may end, the close that follows asks nothing.
     QCOMPARE(main_->temp.modified(), !ends);

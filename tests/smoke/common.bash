@@ -11,9 +11,12 @@ on_own_display() {
   fi
 }
 
-# The program started by the script, ended on exit whatever happens.
+# The program started by the script, ended on exit whatever happens. Its
+# rescue copies go to a folder of the script's own.
 pid=
 work=
+state=$(mktemp -d)
+export XDG_STATE_HOME=$state
 cleanup() {
   local status=$?
   if [ -n "$pid" ]; then
@@ -21,6 +24,7 @@ cleanup() {
     wait "$pid" 2>/dev/null || true
   fi
   [ -z "$work" ] || rm -rf "$work"
+  rm -rf "$state"
   exit "$status"
 }
 trap cleanup EXIT

@@ -188,10 +188,12 @@ BackupAnswer askAboutInterruptedSave(
 
 RescueAnswer askAboutRescue(QWidget* parent, const QString& name, const QString& time, const QString& path)
 {
-    const QString of = name.isEmpty() ? QStringLiteral("a configuration not saved to any file") : name;
+    const QString of = name.isEmpty() ? QStringLiteral("a new configuration") : name;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
-        QStringLiteral("Velkard ended at %1 with changes to %2 not saved. A copy of them is kept in %3.")
-            .arg(time, of, path),
+        QStringLiteral(
+            "Changes to %1 were not saved when Velkard ended. A copy of them, written at %2, is kept "
+            "in %3.")
+            .arg(of, time, path),
         QMessageBox::NoButton, parent);
     box.setInformativeText(
         Qt::convertFromPlainText(QStringLiteral(

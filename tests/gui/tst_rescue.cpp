@@ -153,10 +153,9 @@ void RescueTest::leftCopyIsOffered()
 
     QCOMPARE(answers_->questions.size(), 1);
     const QString asked = answers_->questions[0];
-    QVERIFY2(asked.startsWith(QStringLiteral("Velkard ended at ")), qPrintable(asked));
     QVERIFY2(
-        asked.contains(ofAFile ? QStringLiteral("with changes to mine.cfg not saved")
-                               : QStringLiteral("with changes to a configuration not saved to any file")),
+        asked.startsWith(ofAFile ? QStringLiteral("Changes to mine.cfg were not saved when Velkard ended.")
+                                 : QStringLiteral("Changes to a new configuration were not saved")),
         qPrintable(asked));
     QVERIFY2(asked.contains(folder() + QStringLiteral("/rescue-")), qPrintable(asked));
     const bool opened = answer == u"Open It" || answer == u"Enter";

@@ -11,12 +11,15 @@ on_own_display() {
   fi
 }
 
-# The program started by the script, ended on exit whatever happens. Its
-# rescue copies go to a folder of the script's own.
+# The program started by the script, ended on exit whatever happens. On
+# the script's own display, its rescue copies go to a folder of its own.
 pid=
 work=
-state=$(mktemp -d)
-export XDG_STATE_HOME=$state
+state=
+if [ -n "${VELKARD_OWN_DISPLAY:-}" ]; then
+  state=$(mktemp -d)
+  export XDG_STATE_HOME=$state
+fi
 cleanup() {
   local status=$?
   if [ -n "$pid" ]; then
@@ -24,7 +27,7 @@ cleanup() {
     wait "$pid" 2>/dev/null || true
   fi
   [ -z "$work" ] || rm -rf "$work"
-  rm -rf "$state"
+  [ -z "$state" ] || rm -rf "$state"
   exit "$status"
 }
 trap cleanup EXIT

@@ -518,7 +518,7 @@ std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::strin
 
 std::vector<Finding> checkFile(const std::string& fileName, Engine engine)
 {
-    return checkText(readFileBytes(fileName, static_cast<std::size_t>(-1)), engine, fileName);
+    return checkText(readFileText(fileName, kCheckedBytes), engine, fileName);
 }
 
 std::optional<Engine> engineNamed(std::string_view name)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@ Error notRegular(const std::string& what, mode_t mode)
     return S_ISDIR(mode) ? systemError(what, EISDIR) : Error(what, "Not a regular file");
 }
 
-std::string readFileBytes(const std::string& fileName, std::size_t limit, FileStamp* stamp)
+namespace {
+
+std::string readFile(const std::string& fileName, std::size_t limit, FileStamp* stamp, bool toNul)
 {
     const auto cannotOpen = [&](int error) { return systemError("Cannot open file " + fileName, error); };
 
@@ -56,7 +59,13 @@ std::string readFileBytes(const std::string& fileName, std::size_t limit, FileSt
         }
         if (n == 0)
             break;
+        const char* nul
+            = toNul ? static_cast<const char*>(std::memchr(bytes.data() + got, '\0', n)) : nullptr;
         got += static_cast<std::size_t>(n);
+        if (nul) {
+            got = static_cast<std::size_t>(nul - bytes.data());
+            break;
+        }
     }
     bytes.resize(got);
     if (stamp) {
@@ -66,6 +75,18 @@ std::string readFileBytes(const std::string& fileName, std::size_t limit, FileSt
     }
     ::close(fd);
     return bytes;
+}
+
+} // namespace
+
+std::string readFileBytes(const std::string& fileName, std::size_t limit, FileStamp* stamp)
+{
+    return readFile(fileName, limit, stamp, false);
+}
+
+std::string readFileText(const std::string& fileName, std::size_t limit)
+{
+    return readFile(fileName, limit, nullptr, true);
 }
 
 } // namespace velkard

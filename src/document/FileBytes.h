@@ -23,6 +23,11 @@ struct FileStamp;
 // asked for, is the file's as read (its hash that of the bytes read).
 std::string readFileBytes(const std::string& fileName, std::size_t limit, FileStamp* stamp = nullptr);
 
+// The text a load keeps, read from the file: its bytes up to the first NUL
+// or the first limit bytes, whichever comes first; nothing past a NUL is
+// read. Throws as readFileBytes does.
+std::string readFileText(const std::string& fileName, std::size_t limit);
+
 // The text a load keeps: the bytes before the first NUL.
 constexpr std::string_view textBeforeNul(std::string_view bytes)
 {

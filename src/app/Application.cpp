@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QTimer>
 #include <cerrno>
 #include <sys/stat.h>
 #include <utility>
@@ -186,8 +187,10 @@ void Application::showWindows()
     // window manager then keeps it in front of the main window.
     if (missingAtStart_)
         find->showMissing(*std::exchange(missingAtStart_, std::nullopt));
+    // Asked from the event loop, so that an end signal's exit ends the
+    // box's loop too.
     if (std::exchange(offerPending_, false))
-        gui::guarded([this] { offerInterruptedSave(); });
+        QTimer::singleShot(0, main, [this] { gui::guarded([this] { offerInterruptedSave(); }); });
 }
 
 gui::SaveAnswer Application::askToSave(QWidget* parent, const QString& before)

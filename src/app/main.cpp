@@ -13,6 +13,7 @@
 #include "platform/DataFiles.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <malloc.h>
 
@@ -64,9 +65,14 @@ int main(int argc, char** argv)
     const QString failure = line.file ? app->openAtStart(*line.file) : QString();
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);
-    if (!failure.isEmpty())
-        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), failure);
-    app->offerRescues();
+    // The boxes of the start wait inside the event loop, where an end
+    // signal's exit also ends the loop that waits for them.
+    QTimer::singleShot(0, app->main, [&] {
+        if (!failure.isEmpty())
+            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), failure);
+        if (!endedBy)
+            app->offerRescues();
+    });
     const int status = QApplication::exec();
     app.reset();
     if (endedBy)

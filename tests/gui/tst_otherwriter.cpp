@@ -219,7 +219,7 @@ void OtherWriterTest::openAfterAnInterruptedSaveOffersTheOldText()
         useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
     }
 
-    QCOMPARE(answers_->questions.size(), 1);
+    QTRY_COMPARE(answers_->questions.size(), 1);
     QVERIFY2(
         answers_->questions[0].startsWith(QStringLiteral("A save of mine.cfg was stopped before it ended")),
         qPrintable(answers_->questions[0]));

@@ -64,6 +64,15 @@ for signal in TERM HUP INT QUIT; do
   one_copy_holds_ann || fail "$signal left no copy holding the nickname"
   grep -q "unsaved changes kept in $(copies)" "$work/log" || fail "$signal: the copy's path was not told"
   grep -q $'^name Old\r$' mine.cfg || fail "$signal: mine.cfg was changed"
+  if [ "$signal" = TERM ]; then
+    # Ended while it offers the copy: it ends, and the copy stays.
+    "$binary" 2>>"$work/log" &
+    pid=$!
+    poll visible_window '^Velkard$' || fail "the next start offered no copy"
+    kill -TERM "$pid"
+    ends_with "TERM during the offer" 143
+    one_copy_holds_ann || fail "TERM during the offer lost the copy"
+  fi
   offered_at_next_start "$signal"
 done
 

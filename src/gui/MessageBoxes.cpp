@@ -66,7 +66,8 @@ void ask(QMessageBox& box, QWidget* parent)
 {
     box.setWindowIcon(windowIcon());
     box.setTextFormat(Qt::PlainText);
-    box.setEscapeButton(QMessageBox::Cancel);
+    if (!box.escapeButton())
+        box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
     if (parent && parent->isVisible())
         parent->activateWindow();
@@ -159,60 +160,56 @@ bool askToOverwriteChanged(QWidget* parent, const QString& name)
     return box.clickedButton() == overwrite;
 }
 
+namespace {
+
+// A warning box of three answers: the first, the second (which drops
+// something) and "Later" (Escape), which leaves things as they are; the
+// index of the answer given, Later's (2) when the box is closed otherwise.
+int askFirstSecondOrLater(QWidget* parent, const QString& text, const QString& detail, const QString& first,
+    const QString& second, bool firstIsDefault)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"), text, QMessageBox::NoButton, parent);
+    box.setInformativeText(Qt::convertFromPlainText(detail));
+    const QPushButton* buttons[] = { box.addButton(first, QMessageBox::AcceptRole),
+        box.addButton(second, QMessageBox::DestructiveRole),
+        box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole) };
+    box.setDefaultButton(const_cast<QPushButton*>(buttons[firstIsDefault ? 0 : 2]));
+    box.setEscapeButton(const_cast<QPushButton*>(buttons[2]));
+    ask(box, parent);
+    return box.clickedButton() == buttons[0] ? 0 : box.clickedButton() == buttons[1] ? 1 : 2;
+}
+
+} // namespace
+
 BackupAnswer askAboutInterruptedSave(
     QWidget* parent, const QString& name, const QString& backup, const QString& time)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+    const int answer = askFirstSecondOrLater(parent,
         QStringLiteral("A save of %1 was stopped before it ended (%2). %1 may hold the new text over part of "
                        "the old one; its whole old text is kept beside it in %3.")
             .arg(name, time, backup),
-        QMessageBox::NoButton, parent);
-    box.setInformativeText(Qt::convertFromPlainText(QStringLiteral(
-        "Restore Old Text writes the old text back into %1. Keep File keeps %1 as it is now and "
-        "removes the copy. Later leaves both as they are.")
-                                                        .arg(name)));
-    QPushButton* restore = box.addButton(QStringLiteral("Restore Old Text"), QMessageBox::AcceptRole);
-    QPushButton* keep = box.addButton(QStringLiteral("Keep File"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-    box.setDefaultButton(later);
-    box.setEscapeButton(later);
-    box.setWindowIcon(windowIcon());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    if (parent && parent->isVisible())
-        parent->activateWindow();
-    if (box.clickedButton() == restore)
-        return BackupAnswer::Restore;
-    return box.clickedButton() == keep ? BackupAnswer::Keep : BackupAnswer::Later;
+        QStringLiteral(
+            "Restore Old Text writes the old text back into %1. Keep File keeps %1 as it is now and "
+            "removes the copy. Later leaves both as they are.")
+            .arg(name),
+        QStringLiteral("Restore Old Text"), QStringLiteral("Keep File"), false);
+    return answer == 0 ? BackupAnswer::Restore : answer == 1 ? BackupAnswer::Keep : BackupAnswer::Later;
 }
 
 RescueAnswer askAboutRescue(QWidget* parent, const QString& name, const QString& time, const QString& path)
 {
     const QString of = name.isEmpty() ? QStringLiteral("a new configuration") : name;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"),
+    const int answer = askFirstSecondOrLater(parent,
         QStringLiteral(
             "Changes to %1 were not saved when Velkard ended. A copy of them, written at %2, is kept "
             "in %3.")
             .arg(of, time, path),
-        QMessageBox::NoButton, parent);
-    box.setInformativeText(
-        Qt::convertFromPlainText(QStringLiteral(
+        QStringLiteral(
             "Open It shows them again, as changes not yet saved%1. Discard removes the copy. Later "
             "keeps it and asks again at the next start.")
-                                     .arg(name.isEmpty() ? QString() : QStringLiteral(" to ") + name)));
-    QPushButton* open = box.addButton(QStringLiteral("Open It"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
-    box.setDefaultButton(open);
-    box.setEscapeButton(later);
-    box.setWindowIcon(windowIcon());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    if (parent && parent->isVisible())
-        parent->activateWindow();
-    if (box.clickedButton() == open)
-        return RescueAnswer::Open;
-    return box.clickedButton() == discard ? RescueAnswer::Discard : RescueAnswer::Later;
+            .arg(name.isEmpty() ? QString() : QStringLiteral(" to ") + name),
+        QStringLiteral("Open It"), QStringLiteral("Discard"), true);
+    return answer == 0 ? RescueAnswer::Open : answer == 1 ? RescueAnswer::Discard : RescueAnswer::Later;
 }
 
 void tellChangedOnDisk(QWidget* parent, const QString& name)

@@ -4,7 +4,6 @@
 #include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
-#include "gui/FileControls.h"
 #include "mainpas/Mainpas.h"
 
 #include <QFile>
@@ -40,20 +39,11 @@ private:
     // Opens mine.cfg in the Open dialog, then types a nickname.
     void openAndEdit()
     {
-        for (QWidget* dialog :
-            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
-            dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
+        velkard::test::startFileDialogsIn(*app_, work_->path());
         app_->open->showDialog();
-        useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
+        velkard::test::useFileDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
         QCOMPARE(app_->session.currentFile(), file().toStdString());
         QTest::keyClicks(child<QLineEdit>(main_, "name"), QStringLiteral("Ann"));
-    }
-    static void useDialog(QWidget* dialog, const QString& name, const char* button)
-    {
-        auto* fnam = child<QLineEdit>(dialog, "fnam");
-        fnam->clear();
-        QTest::keyClicks(fnam, name);
-        QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
     }
 };
 
@@ -125,7 +115,7 @@ void OtherWriterTest::saveAsksWhenTheFileChanged()
         answers_->queue(click(answer));
 
     app_->save->showDialog();
-    useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+    velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
 
     QCOMPARE(answers_->questions,
         answer.isEmpty()
@@ -143,7 +133,7 @@ void OtherWriterTest::saveAsksWhenTheFileChanged()
     if (saved) {
         QTest::keyClicks(child<QLineEdit>(main_, "name"), QStringLiteral("n"));
         app_->save->showDialog();
-        useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+        velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
         QCOMPARE(answers_->questions.size(), answer.isEmpty() ? 0 : 1);
         QVERIFY(!main_->temp.modified());
     }
@@ -212,11 +202,9 @@ void OtherWriterTest::openAfterAnInterruptedSaveOffersTheOldText()
         QVERIFY(answers_->questions.isEmpty()); // asked once the window shows
         app_->showWindows();
     } else {
-        for (QWidget* dialog :
-            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
-            dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
+        velkard::test::startFileDialogsIn(*app_, work_->path());
         app_->open->showDialog();
-        useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
+        velkard::test::useFileDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
     }
 
     QTRY_COMPARE(answers_->questions.size(), 1);

@@ -6,7 +6,6 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "document/Rescue.h"
-#include "gui/FileControls.h"
 #include "mainpas/Mainpas.h"
 
 #include <QDir>
@@ -43,16 +42,7 @@ private:
     {
         launch();
         app_->rescue->setDelay(50);
-        for (QWidget* dialog :
-            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
-            dialog->findChild<velkard::gui::FileControls*>()->setDirectory(state_->path());
-    }
-    static void useDialog(QWidget* dialog, const QString& name, const char* button)
-    {
-        auto* fnam = child<QLineEdit>(dialog, "fnam");
-        fnam->clear();
-        QTest::keyClicks(fnam, name);
-        QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+        velkard::test::startFileDialogsIn(*app_, state_->path());
     }
 };
 
@@ -99,7 +89,7 @@ void RescueTest::copyFollowsTheChanges()
 
     if (then == u"Save") {
         app_->save->showDialog();
-        useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+        velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
         QVERIFY(!main_->temp.modified());
         QVERIFY(copies().isEmpty());
         // The next change starts one anew.

@@ -49,17 +49,7 @@ private:
     {
         launch();
         // Both file dialogs in the working directory.
-        for (QWidget* dialog :
-            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
-            dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
-    }
-    // Types name into a shown file dialog and presses its button.
-    static void useDialog(QWidget* dialog, const QString& name, const char* button)
-    {
-        auto* fnam = child<QLineEdit>(dialog, "fnam");
-        fnam->clear();
-        QTest::keyClicks(fnam, name);
-        QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+        velkard::test::startFileDialogsIn(*app_, work_->path());
     }
 };
 
@@ -150,7 +140,7 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         child<QAction>(main_->popupMenu(), qPrintable(action))->trigger();
     if (opens) {
         QVERIFY(app_->open->isVisible());
-        useDialog(app_->open.get(), QStringLiteral("other.cfg"), "Open");
+        velkard::test::useFileDialog(app_->open.get(), QStringLiteral("other.cfg"), "Open");
     }
     if (answer.startsWith(u"Save") || answer == u"Enter") {
         QVERIFY(app_->save->isVisible());
@@ -158,7 +148,8 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         if (answer == u"Save cancelled")
             QTest::mouseClick(child<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
         else
-            useDialog(app_->save.get(), answer == u"Save fails" ? "taken.cfg" : "mine.cfg", "Save");
+            velkard::test::useFileDialog(
+                app_->save.get(), answer == u"Save fails" ? "taken.cfg" : "mine.cfg", "Save");
     }
 
     // Asked once, and only when an edit would be lost.
@@ -212,7 +203,7 @@ void UnsavedTest::questionNamesTheCurrentFile()
     // Saved under a name, then changed: the question names that file.
     QTest::keyClicks(name, QStringLiteral("Ann"));
     app_->save->showDialog();
-    useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+    velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
     QVERIFY(!main_->temp.modified());
     QTest::keyClicks(name, QStringLiteral("e"));
     QCOMPARE(
@@ -221,7 +212,7 @@ void UnsavedTest::questionNamesTheCurrentFile()
     // Opened, then changed: the same for the file opened.
     answers_->queue(click(QStringLiteral("Discard")));
     app_->open->showDialog();
-    useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
+    velkard::test::useFileDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
     QVERIFY(!main_->temp.modified());
     main_->temp.append("BIND x +jump");
     QCOMPARE(
@@ -298,7 +289,7 @@ void UnsavedTest::sessionEnd()
             if (!app_->save->isVisible())
                 return;
             if (answer == u"Save")
-                useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+                velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
             else
                 QTest::mouseClick(child<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
         });

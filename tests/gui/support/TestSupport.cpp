@@ -1,14 +1,19 @@
 #include "TestSupport.h"
 
 #include "app/Application.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
+#include "gui/FileControls.h"
 #include "mainpas/Mainpas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <fcntl.h>
@@ -168,6 +173,20 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+
+void startFileDialogsIn(Application& app, const QString& directory)
+{
+    for (QWidget* dialog : { static_cast<QWidget*>(app.open.get()), static_cast<QWidget*>(app.save.get()) })
+        dialog->findChild<gui::FileControls*>()->setDirectory(directory);
+}
+
+void useFileDialog(QWidget* dialog, const QString& name, const char* button)
+{
+    auto* fnam = child<QLineEdit>(dialog, "fnam");
+    fnam->clear();
+    QTest::keyClicks(fnam, name);
+    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)

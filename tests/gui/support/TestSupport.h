@@ -105,6 +105,11 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // The file's bytes, or "<cannot read>".
 QByteArray readAll(const QString& path);
 
+// Both file dialogs of app list directory, as if the user had moved there.
+void startFileDialogsIn(Application& app, const QString& directory);
+// Types name into a shown file dialog's field and presses its button.
+void useFileDialog(QWidget* dialog, const QString& name, const char* button);
+
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);
 

@@ -479,7 +479,7 @@ const std::string& megabyteFile()
 void BM_CheckMegabyte(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto findings = velkard::check::checkFile(megabyteFile(), velkard::check::Engine::current);
+        auto findings = velkard::check::checkFile(megabyteFile(), velkard::check::Engine::current).findings;
         benchmark::DoNotOptimize(findings.data());
     }
 }

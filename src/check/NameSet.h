@@ -124,16 +124,24 @@ public:
     bool contains(std::string_view name) const { return find(name) != nullptr; }
 
     // Adds name unless the set holds it already.
-    void insert(std::string_view name)
+    void insert(std::string_view name) { add(name); }
+
+    // The index of name in the order names were added, adding it first
+    // when the set does not hold it.
+    std::size_t add(std::string_view name)
     {
-        if (contains(name))
-            return;
+        if (const std::string* held = find(name))
+            return static_cast<std::size_t>(held - names_.data());
         names_.push_back(Rule::held(name));
         if (names_.size() * 2 > slots_.size())
             rehash(std::max<std::size_t>(slots_.size() * 2, 16));
         else
             place(names_.size());
+        return names_.size() - 1;
     }
+
+    std::size_t size() const { return names_.size(); }
+    const std::string& at(std::size_t index) const { return names_.at(index); }
 
 private:
     void rehash(std::size_t size)

@@ -34,7 +34,7 @@ constexpr Engines bit(Engine engine)
 }
 
 // The commands whose words the check reads, each in its own way.
-enum class Reading { bind, unbind, alias, nickname, exec, changelevel, oneWord, none };
+enum class Reading { bind, unbind, alias, set, nickname, exec, changelevel, oneWord, none };
 
 // What every engine makes of one name, as the file spells it.
 struct NameInfo

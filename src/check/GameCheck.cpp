@@ -37,6 +37,8 @@ Reading readingOf(std::string_view name)
         return Reading::unbind;
     if (is(name, "alias"))
         return Reading::alias;
+    if (is(name, "set") || is(name, "seta"))
+        return Reading::set;
     if (is(name, "name"))
         return Reading::nickname;
     if (is(name, "exec"))

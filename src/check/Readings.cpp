@@ -115,6 +115,13 @@ void Checker::knownCommand(
                 engines);
         if (w.size() == 3 && depth < kMaxDepth)
             script(w[2].contentBegin, w[2].contentBegin + w[2].text.size(), depth + 1);
+    } else if (reading == Reading::set) {
+        // set NAME VALUE makes a variable of a name the engine has none
+        // of: the file's own, as an alias is.
+        if (w.size() >= 3) {
+            aliases_.insert(w[1].text);
+            aliasOrder_.push_back({ w[1].begin, w[1].text });
+        }
     } else if (reading == Reading::nickname) {
         nickname(words, end, engines);
     } else if (reading == Reading::exec) {
@@ -166,8 +173,7 @@ void Checker::valueWarning(std::string_view name, const Words& words, Engines en
         for (const Profile::ValueWarning& warning : profile(engine).valueWarnings)
             if (warning.variable == name && (warning.above == 0 ? number != 0 : number > warning.above))
                 add(w[1].begin, Severity::warning,
-                    std::string(profile(engine).title) + " prints \"" + std::string(warning.text)
-                        + "\" for this value",
+                    std::string(profile(engine).title) + " warns of this value: " + std::string(warning.text),
                     bit(engine));
     }
 }

@@ -6,9 +6,29 @@
 #include "ui_Checkpas.h"
 
 #include <QHeaderView>
-#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 using velkard::check::Engine;
+
+namespace {
+
+// Rows as high as their text wrapped at the column's width: the view gives
+// the delegate no width to wrap at when it asks a row's height.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        if (const auto* view = qobject_cast<const QTreeView*>(option.widget))
+            wrapped.rect = QRect(0, 0, view->columnWidth(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+};
+
+} // namespace
 
 Tcheck::Tcheck(QWidget* parent)
     : DialogBase(parent)
@@ -34,6 +54,9 @@ Tcheck::Tcheck(QWidget* parent)
     connect(ui->ok, &QPushButton::clicked, this, &Tcheck::okClick);
     connect(ui->engine, &QComboBox::activated, this, &Tcheck::engineChange);
     connect(ui->findings, &QTreeWidget::currentItemChanged, this, &Tcheck::findingsChange);
+    // The rows' heights follow the text column's width, as its texts wrap.
+    ui->findings->setItemDelegate(new WrappingDelegate(ui->findings));
+    connect(ui->findings->header(), &QHeaderView::sectionResized, ui->findings, &QTreeWidget::doItemsLayout);
     finishSetup();
     // The form's size is the least; the window grows as the player likes.
     setMinimumSize(size());

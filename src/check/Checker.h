@@ -56,13 +56,6 @@ bool held(const Part& part);
 // ("+jump; wait; -jump").
 bool letGoLater(const std::vector<Part>& parts, std::size_t i);
 
-// Names a file spells, as spelt (hashed with a key: the file chooses them).
-struct KeyedExactName : KeyedFoldedName
-{
-    static std::string held(std::string_view name) { return std::string(name); }
-    static bool same(std::string_view held, std::string_view name) { return held == name; }
-};
-
 // What the rest of the start defines, for a file that is one of its files
 // or runs after it.
 struct StartContext
@@ -110,7 +103,7 @@ private:
         Engines engines;
     };
 
-    void lineEnd(std::size_t at);
+    void carriageReturn(std::size_t at);
     void add(std::size_t offset, Severity severity, std::string text, Engines engines = kEveryEngine);
     void script(std::size_t begin, std::size_t end, int depth);
     void tokenize(std::size_t begin, std::size_t end, Words& out);
@@ -147,21 +140,17 @@ private:
     struct Use
     {
         std::size_t offset;
-        std::string name;
+        std::size_t name; // in names_
         bool now; // run as the file is read, not from a key or an alias
     };
     std::vector<Use> unknown_;
-    struct AliasDefinition
-    {
-        std::size_t offset;
-        std::string_view name;
-    };
-    std::vector<AliasDefinition> aliasOrder_; // every alias this file defines, where it does
+    std::vector<std::size_t> aliasesAt_; // where the file first defines each of aliases_
+    std::size_t defineAlias(const Word& name); // its index in aliases_
     std::vector<std::pair<std::size_t, std::string_view>> releases_; // "+" words bound to keys
     std::vector<std::pair<std::size_t, std::string_view>> plainUses_; // other words of bound texts
     struct AliasText
     {
-        std::string_view name;
+        std::size_t alias; // in aliases_
         std::string_view text;
     };
     std::vector<AliasText> aliasTexts_; // each plain alias's quoted text

@@ -51,33 +51,42 @@ inline constexpr ByteSet kScriptStopsWithComments = [] {
 }();
 
 // Cuts text[begin, end) into commands as the command buffer does: a command
-// ends at a line feed, or at a ";" outside double quotes (and, where
-// commentHidesSemicolon, before any "//" outside them). lineEnd(i) sees
-// each LF and CR on the way, in order; command(start, end, ender) each
-// command, ender being '\n', ';', or '\0' for the end of the text.
-template <typename LineEnd, typename Command>
-void splitCommands(std::string_view text, std::size_t begin, std::size_t end, LineEnd&& lineEnd,
-    Command&& command, bool commentHidesSemicolon = false)
+// ends at a line feed, or at a ";" outside double quotes (and, for an
+// engine where CommentHidesSemicolon, not after a "//" outside them).
+// lineEnd(i) sees each LF and CR on the way, in order; command(start, end,
+// ender) each command, ender being '\n', ';', or '\0' for the end of the
+// text.
+template <bool CommentHidesSemicolon = false, typename LineEnd, typename Command>
+void splitCommands(
+    std::string_view text, std::size_t begin, std::size_t end, LineEnd&& lineEnd, Command&& command)
 {
-    const ByteSet& stops = commentHidesSemicolon ? kScriptStopsWithComments : kScriptStops;
+    constexpr const ByteSet& stops = CommentHidesSemicolon ? kScriptStopsWithComments : kScriptStops;
     std::size_t start = begin;
     bool inQuotes = false;
-    bool inComment = false;
+    [[maybe_unused]] bool inComment = false;
     for (std::size_t i = begin; i < end; ++i) {
         const char c = text[i];
         if (!stops[static_cast<unsigned char>(c)])
             continue;
         if (c == '\n' || c == '\r')
             lineEnd(i);
-        if (c == '"' && !inComment) {
+        if constexpr (CommentHidesSemicolon) {
+            if (c == '/') {
+                inComment = inComment || (!inQuotes && i + 1 < end && text[i + 1] == '/');
+                continue;
+            }
+            // Quotes still count inside the comment.
+            if (c == ';' && inComment)
+                continue;
+        }
+        if (c == '"') {
             inQuotes = !inQuotes;
-        } else if (c == '/') {
-            inComment = inComment || (!inQuotes && i + 1 < end && text[i + 1] == '/');
-        } else if (c == '\n' || (c == ';' && !inQuotes && !inComment)) {
+        } else if (c == '\n' || (c == ';' && !inQuotes)) {
             command(start, i, c);
             start = i + 1;
             inQuotes = false;
-            inComment = false;
+            if constexpr (CommentHidesSemicolon)
+                inComment = false;
         }
     }
     if (start < end)

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace velkard::check {
@@ -111,14 +112,10 @@ const NameInfo& Checker::info(std::string_view name)
     return infos_.back();
 }
 
-// A line ends at a line feed, as grep -n counts lines; a lone carriage
-// return ends none, for the game either.
-void Checker::lineEnd(std::size_t at)
+// A line ends at a line feed, as grep -n counts lines; a carriage return
+// ends none, for the game either: one without a line feed after it is told.
+void Checker::carriageReturn(std::size_t at)
 {
-    if (text_[at] == '\n') {
-        lineStarts_.push_back(at + 1);
-        return;
-    }
     if (at + 1 < text_.size() && text_[at + 1] == '\n')
         return;
     if (loneCRs_++ == 0)
@@ -144,14 +141,20 @@ void Checker::add(std::size_t offset, Severity severity, std::string text, Engin
 // of a command see the lines up to its end.
 void Checker::script(std::size_t begin, std::size_t end, int depth)
 {
-    splitCommands(
-        text_, begin, end,
-        [&](std::size_t at) {
-            if (depth == 0)
-                lineEnd(at);
-        },
-        [&](std::size_t start, std::size_t stop, char ender) { command(start, stop, ender, depth); },
-        rules_.commentHidesSemicolon);
+    const auto lineEnds = [&](std::size_t at) {
+        if (depth != 0)
+            return;
+        if (text_[at] == '\n')
+            lineStarts_.push_back(at + 1);
+        else
+            carriageReturn(at);
+    };
+    const auto commands
+        = [&](std::size_t start, std::size_t stop, char ender) { command(start, stop, ender, depth); };
+    if (rules_.commentHidesSemicolon)
+        splitCommands<true>(text_, begin, end, lineEnds, commands);
+    else
+        splitCommands(text_, begin, end, lineEnds, commands);
 }
 
 // The tokenizer, with what its comments hide.
@@ -196,6 +199,7 @@ void Checker::command(std::size_t begin, std::size_t end, char ender, int depth)
 
     const std::string_view name = words.words.front().text;
     const NameInfo& known = info(name);
+    const std::size_t index = static_cast<std::size_t>(&known - infos_.data());
     const Engines commands = known.commands;
     // A command first, then (without the file's alias of that name) a
     // variable.
@@ -210,14 +214,17 @@ void Checker::command(std::size_t begin, std::size_t end, char ender, int depth)
             valueWarning(name, words, warns & variables);
     }
     if ((~(commands | variables) & candidates_) && !aliases_.contains(name))
-        unknown_.push_back({ words.words.front().begin, std::string(name), depth == 0 });
+        unknown_.push_back({ words.words.front().begin, index, depth == 0 });
 }
 
 // Names neither the engine nor this file's aliases know, told once the
 // whole file is read: a key's or an alias's text may use an alias defined
-// later, since it runs later.
+// later, since it runs later. Each name is told once, at its first use,
+// with the count of its other lines.
 void Checker::reportUnknown(Engine engine)
 {
+    if (unknown_.empty())
+        return;
     const Profile& p = profile(engine);
     const Engines self = bit(engine);
     KeyedFoldedNames before;
@@ -226,101 +233,121 @@ void Checker::reportUnknown(Engine engine)
             before.insert(alias);
     for (const std::string& alias : start_.before)
         before.insert(alias);
-    std::unordered_map<std::string, std::string_view> later;
+    KeyedFoldedNames later;
     for (const auto& [alias, file] : start_.after)
-        later.emplace(alias, file);
-    // Where this file first defines each alias.
-    std::unordered_map<std::string, std::size_t> definedAt;
-    for (const AliasDefinition& definition : aliasOrder_)
-        definedAt.emplace(lowerCase(definition.name), definition.offset);
+        later.insert(alias);
+    const std::vector<std::size_t>& definedAt = aliasesAt_; // beside aliases_
 
-    // The uses of a name after its first, counted and told with the first.
-    struct Told
+    // What each name's uses come to, worked out at its first.
+    enum class Verdict { unseen, known, maybeBefore, caseError, elsewhere, unknown };
+    struct Name
     {
-        std::size_t finding;
-        int others = 0;
+        Verdict verdict = Verdict::unseen;
+        std::size_t definedAt = 0; // where this file defines it, for maybeBefore
+        std::string_view laterFile; // a start file after this one that does
+        std::size_t finding = 0; // the finding told, and its other uses
+        int others = -1;
     };
-    std::unordered_map<std::string, Told> told;
-    const auto tell = [&](const Use& use, Severity severity, std::string text, const std::string& key) {
-        if (const auto found = told.find(key); found != told.end()) {
-            ++found->second.others;
+    std::vector<Name> verdicts(names_.size());
+    std::vector<std::pair<std::size_t, int>> counts; // a finding, its other uses
+    const auto tell = [&](Name& name, std::size_t offset, Severity severity, std::string text) {
+        if (name.others >= 0) {
+            ++name.others;
             return;
         }
-        add(use.offset, severity, std::move(text), self);
-        told.emplace(key, Told { findings_.size() - 1 });
+        add(offset, severity, std::move(text), self);
+        name.finding = findings_.size() - 1;
+        name.others = 0;
     };
     for (const Use& use : unknown_) {
-        const NameInfo& known = info(use.name);
-        if ((known.commands | known.variables) & self)
-            continue;
-        const std::string lower = lowerCase(use.name);
-        if (before.contains(lower))
-            continue;
-        const auto here = definedAt.find(lower);
-        if (here != definedAt.end() && (!use.now || here->second < use.offset))
-            continue;
-        if (here != definedAt.end() || later.contains(lower)) {
-            if (!use.now)
-                continue;
+        Name& name = verdicts[use.name];
+        const std::string& spelt = names_.at(use.name);
+        if (name.verdict == Verdict::unseen) {
+            const NameInfo& known = infos_[use.name];
+            const std::size_t here = std::min(aliases_.indexOf(spelt), definedAt.size());
+            if (((known.commands | known.variables) & self) || before.contains(spelt))
+                name.verdict = Verdict::known;
+            else if (here < definedAt.size() || later.contains(spelt)) {
+                name.verdict = Verdict::maybeBefore;
+                name.definedAt = here < definedAt.size() ? definedAt[here] : text_.size();
+                if (here >= definedAt.size())
+                    for (const auto& [alias, file] : start_.after)
+                        if (rules::sameWithoutCase(alias, spelt)) {
+                            name.laterFile = file;
+                            break;
+                        }
+            } else if (!p.variablesFoldCase && p.names().variableInOtherCase(spelt))
+                name.verdict = Verdict::caseError;
+            else if ((known.commands | known.variables) & ~self)
+                name.verdict = Verdict::elsewhere;
+            else
+                name.verdict = Verdict::unknown;
+        }
+        switch (name.verdict) {
+        case Verdict::unseen:
+        case Verdict::known:
+            break;
+        case Verdict::maybeBefore:
             // Run as the file is read, before the alias exists.
-            const std::string where
-                = here != definedAt.end() ? "a later line of this file" : std::string(later.at(lower));
-            tell(use, Severity::warning,
-                "unknown command " + quoted(use.name) + " when this line runs: " + where
-                    + " defines the alias after it",
-                "before:" + lower);
-            continue;
-        }
-        if (const auto variable
-            = p.variablesFoldCase ? std::nullopt : p.names().variableInOtherCase(use.name)) {
-            tell(use, Severity::error,
-                "unknown command " + quoted(use.name)
-                    + ": the game matches a variable's name only as spelt; did you mean " + quoted(*variable)
-                    + "?",
-                "case:" + use.name);
-            continue;
-        }
-        const Engines others = (known.commands | known.variables) & ~self;
-        if (others != 0) {
+            if (use.now && use.offset < name.definedAt)
+                tell(name, use.offset, Severity::warning,
+                    "unknown command " + quoted(spelt) + " when this line runs: "
+                        + (name.laterFile.empty() ? std::string("a later line of this file")
+                                                  : std::string(name.laterFile))
+                        + " defines the alias after it");
+            break;
+        case Verdict::caseError:
+            tell(name, use.offset, Severity::error,
+                "unknown command " + quoted(spelt)
+                    + ": the game matches a variable's name only as spelt; did you mean "
+                    + quoted(*p.names().variableInOtherCase(spelt)) + "?");
+            break;
+        case Verdict::elsewhere: {
+            const NameInfo& known = infos_[use.name];
+            const Engines others = (known.commands | known.variables) & ~self;
             std::string text = "only "
                 + (std::popcount(others) <= 3
                         ? titlesOf(others) + (std::popcount(others) == 1 ? " knows " : " know ")
                         : "other engines know ")
-                + use.name + ": " + std::string(p.title);
+                + spelt + ": " + std::string(p.title);
             text += p.unknown == Unknown::prints ? " answers it \"Unknown command\""
                 : p.unknown == Unknown::quiet    ? " passes it over"
                                                  : " hands it to the mod's QuakeC, which may know it";
-            tell(use, Severity::note, std::move(text), "other:" + lower);
-            continue;
-        }
-        std::string text = "unknown command " + quoted(use.name) + ": ";
-        Severity severity = Severity::warning;
-        switch (p.unknown) {
-        case Unknown::prints:
-            text += "the game has no command or variable of that name, and this file no alias";
-            break;
-        case Unknown::quiet:
-            severity = Severity::note;
-            text += std::string(p.title) + " has no command or variable of that name";
-            if (engine != Engine::ezquake)
-                text += ", and says nothing of it";
-            else if (use.now)
-                text += "; while it starts it says nothing of it, and keeps \"NAME VALUE\" as a variable";
-            else
-                text += ": a server's mod may define it as an alias when you connect";
-            break;
-        case Unknown::toTheMod:
-            severity = Severity::note;
-            text += std::string(p.title)
-                + " has no command or variable of that name: the mod's QuakeC may know it";
+            tell(name, use.offset, Severity::note, std::move(text));
             break;
         }
-        tell(use, severity, std::move(text), "unknown:" + lower);
+        case Verdict::unknown: {
+            std::string text = "unknown command " + quoted(spelt) + ": ";
+            Severity severity = Severity::warning;
+            switch (p.unknown) {
+            case Unknown::prints:
+                text += "the game has no command or variable of that name, and this file no alias";
+                break;
+            case Unknown::quiet:
+                severity = Severity::note;
+                text += std::string(p.title) + " has no command or variable of that name";
+                if (engine != Engine::ezquake)
+                    text += ", and says nothing of it";
+                else if (use.now)
+                    text += "; while it starts it says nothing of it, and keeps \"NAME VALUE\" as a variable";
+                else
+                    text += ": a server's mod may define it as an alias when you connect";
+                break;
+            case Unknown::toTheMod:
+                severity = Severity::note;
+                text += std::string(p.title)
+                    + " has no command or variable of that name: the mod's QuakeC may know it";
+                break;
+            }
+            tell(name, use.offset, severity, std::move(text));
+            break;
+        }
+        }
     }
-    for (const auto& [name, t] : told)
-        if (t.others > 0)
-            findings_[t.finding].finding.text
-                += " (and " + std::to_string(t.others) + (t.others == 1 ? " other line)" : " other lines)");
+    for (const Name& name : verdicts)
+        if (name.others > 0)
+            findings_[name.finding].finding.text += " (and " + std::to_string(name.others)
+                + (name.others == 1 ? " other line)" : " other lines)");
 }
 
 // Keys whose text presses an action through an alias and does not let it
@@ -333,18 +360,23 @@ void Checker::reportHeld(Engine engine)
     // An alias defined more than once (a toggle) is left alone, since which
     // text runs depends on what ran before; so is one that binds a key or
     // defines an alias (a toggle that rebinds its own key).
-    std::unordered_map<std::string, std::pair<std::string_view, int>> definitions; // text, how many
+    struct Definition
+    {
+        std::string_view text;
+        int count = 0;
+    };
+    std::vector<Definition> definitions(aliases_.size()); // beside aliases_
     for (const AliasText& alias : aliasTexts_) {
-        auto& definition = definitions[lowerCase(alias.name)];
-        definition.first = alias.text;
-        ++definition.second;
+        definitions[alias.alias].text = alias.text;
+        ++definitions[alias.alias].count;
     }
-    std::unordered_map<std::string, std::string_view> holding;
+    std::vector<std::string_view> holding(aliases_.size()); // the action each alias holds
+    bool holds = false;
     std::vector<Part> parts;
-    for (const auto& [name, alias] : definitions) {
-        if (alias.second != 1)
+    for (std::size_t alias = 0; alias < definitions.size(); ++alias) {
+        if (definitions[alias].count != 1)
             continue;
-        commandsOf(alias.first, parts);
+        commandsOf(definitions[alias].text, parts);
         const bool toggles = std::any_of(parts.begin(), parts.end(), [](const Part& part) {
             return sameWithoutCase(part.word, "bind") || sameWithoutCase(part.word, "alias");
         });
@@ -352,21 +384,23 @@ void Checker::reportHeld(Engine engine)
             continue;
         for (std::size_t i = 0; i < parts.size(); ++i)
             if (held(parts[i]) && !letGoLater(parts, i)) {
-                holding.emplace(name, parts[i].word);
+                holding[alias] = parts[i].word;
+                holds = true;
                 break;
             }
     }
-    if (!holding.empty())
+    if (holds)
         for (const auto& [offset, word] : plainUses_) {
-            lower = lowerCase(word);
-            if (const auto alias = holding.find(lower); alias != holding.end())
+            const std::size_t alias = aliases_.indexOf(word);
+            if (alias < holding.size() && !holding[alias].empty())
                 add(offset, Severity::warning,
-                    quoted(word) + " runs " + quoted(alias->second)
+                    quoted(word) + " runs " + quoted(holding[alias])
                         + ", which is never let go: a text that does not start with \"+\" runs on press only",
                     self);
         }
     for (const auto& [offset, press] : releases_) {
-        lower = lowerCase(press);
+        lower.assign(press);
+        std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
         if (names.isCommand(lower) || !aliases_.contains(lower))
             continue;
         lower[0] = '-';
@@ -588,11 +622,17 @@ StartContext startOf(const std::string& fileName, Engine engine)
         // that the engine's pak files usually hide, so it is not read.
         if (file == "default.cfg")
             continue;
+        const std::string path = folder + std::string(file);
+        struct stat st
+        {
+        };
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
         std::string bytes;
         try {
-            bytes = readFileBytes(folder + std::string(file), p.buffer);
+            bytes = readFileBytes(path, p.buffer);
         } catch (const Error&) {
-            continue;
+            continue; // unreadable: it defines nothing the game could run
         }
         StartContext none;
         Checker other(textBeforeNul(bytes), p, bit(engine), none);
@@ -624,11 +664,16 @@ CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::
     Choice choice;
     choice.engine = engine;
     std::vector<Finding> findings;
-    if (chosen && text.size() >= largest) {
-        // No engine runs any of it: no walk to choose by.
-        notes.push_back(choiceNote(choice, false, howToChoose));
-        notes.back().text = "checked as " + std::string(profile(engine).title) + " reads it, a guess"
-            + (howToChoose.empty() ? std::string() : "; " + std::string(howToChoose));
+    if (chosen ? text.size() >= largest : text.size() >= profile(engine).buffer) {
+        // The engine runs none of it (nor, without one given, does any):
+        // no walk, to choose by or to find what its lines do.
+        if (banner)
+            notes.push_back(choiceNote(choice, true, howToChoose));
+        else if (chosen)
+            notes.push_back({ 1, 1, Severity::note,
+                "checked as " + std::string(profile(engine).title) + " reads it, a guess"
+                    + (howToChoose.empty() ? std::string() : "; " + std::string(howToChoose)),
+                0 });
     } else {
         auto walk = [&](Engine rules, Engines candidates) {
             auto checker = std::make_unique<Checker>(text, profile(rules), candidates, start);

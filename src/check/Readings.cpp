@@ -32,10 +32,18 @@ bool letGoLater(const std::vector<Part>& parts, std::size_t i)
 std::vector<std::string> Checker::aliasNames() const
 {
     std::vector<std::string> names;
-    names.reserve(aliasOrder_.size());
-    for (const AliasDefinition& alias : aliasOrder_)
-        names.push_back(lowerCase(alias.name));
+    names.reserve(aliases_.size());
+    for (std::size_t i = 0; i < aliases_.size(); ++i)
+        names.push_back(aliases_.at(i));
     return names;
+}
+
+std::size_t Checker::defineAlias(const Word& name)
+{
+    const std::size_t index = aliases_.add(name.text);
+    if (index == aliasesAt_.size())
+        aliasesAt_.push_back(name.begin);
+    return index;
 }
 
 namespace {
@@ -97,13 +105,12 @@ void Checker::knownCommand(
     } else if (reading == Reading::alias) {
         if (w.size() < 2)
             return;
-        aliases_.insert(w[1].text);
-        aliasOrder_.push_back({ w[1].begin, w[1].text });
+        const std::size_t alias = defineAlias(w[1]);
         if (w.size() < 3)
             return;
         // Only a plain name can be what a plain bound text runs.
         if (w.size() == 3 && !w[1].text.starts_with('+') && !w[1].text.starts_with('-'))
-            aliasTexts_.push_back({ w[1].text, w[2].text });
+            aliasTexts_.push_back({ alias, w[2].text });
         // Inside an alias's or a key's text, an alias ends at the ";" as
         // meant: quotes cannot nest, and a toggle is written so.
         if (!w[2].quoted && ender == ';' && depth == 0)
@@ -119,8 +126,7 @@ void Checker::knownCommand(
         // set NAME VALUE makes a variable of a name the engine has none
         // of: the file's own, as an alias is.
         if (w.size() >= 3) {
-            aliases_.insert(w[1].text);
-            aliasOrder_.push_back({ w[1].begin, w[1].text });
+            defineAlias(w[1]);
         }
     } else if (reading == Reading::nickname) {
         nickname(words, end, engines);
@@ -271,7 +277,11 @@ void Checker::boundText(const Word& key, const Word& bound, int depth, Engines e
             else if (!word.empty() && !word.starts_with('-') && !sameWithoutCase(word, "wait"))
                 runAgain = true;
         }
-        const auto release = [&] { return quoted("-" + std::string(text.substr(1)) + ' ' + number); };
+        const auto release = [&] {
+            std::string run = "-";
+            run.append(text.substr(1)).append(1, ' ').append(number);
+            return quoted(run);
+        };
         if (commands > 1 && pressedAgain) {
             staysOn = true;
             add(bound.begin, Severity::warning,

@@ -208,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, EngineReadings,
             { { E, "isn't a valid key: the game binds nothing (only " } } },
         // How their consoles cut a line.
         EngineCase { "ezQuake: \"//\" hides a \";\"", Engine::ezquake, "echo a // b; fvo\n", {} },
+        EngineCase { "ezQuake: but not in quotes", Engine::ezquake, "echo \"a // b\"; fvo\n",
+            { { N, "unknown command \"fvo\"" } } },
         EngineCase { "ezQuake: bind joins its words", Engine::ezquake, "bind w impulse 1\n", {} },
         EngineCase { "DarkPlaces: bind takes one text", Engine::darkplaces, "bind w impulse 1\n",
             { { E, "prints its usage" } } },

@@ -394,14 +394,8 @@ void Tmain::Load1Click()
 
 void Tmain::openClick()
 {
-    guarded([&] {
-        app_.open->showDialog();
-        // The resets are Open's own, not the user's edits: the document
-        // has as much, or as little, to save as before.
-        const bool modified = temp.modified();
-        resetFields();
-        temp.setModified(modified);
-    });
+    // As the menu's Open: nothing changes until a file is loaded.
+    guarded([&] { app_.open->showDialog(); });
 }
 
 void Tmain::OPen1Click()

@@ -82,7 +82,8 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     , speeds_([this](Ui::VariableSpeeds& page) { setupVariableSpeeds(page); },
           [this](Ui::VariableSpeeds& page, const SpeedsValues& values) { showVariableSpeeds(page, values); })
     , keys_([this](Ui::KeyConfigurations& page) { setupKeyConfigurations(page); },
-          &Tmain::showKeyConfigurations)
+          [this](
+              Ui::KeyConfigurations& page, const KeyValues& values) { showKeyConfigurations(page, values); })
 {
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
@@ -505,6 +506,8 @@ void Tmain::showFile()
         page.value.reset();
         page.valueFromFile = true;
     });
+    lastCommit_.reset();
+    showKeyLabels();
 }
 
 void Tmain::writeSetting(int slot, std::string_view variable, const std::string& line)

@@ -137,7 +137,7 @@ private:
     void setupVariableSpeeds(Ui::VariableSpeeds& page);
     void showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values);
     void setupKeyConfigurations(Ui::KeyConfigurations& page);
-    static void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
+    void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
     // The resets of New, through the fields' own change handling.
     void resetFields();
     void resetKeyPage();
@@ -161,6 +161,9 @@ private:
     void writeColours(int shirt, int pants);
     // val shows the value the document sets for the selected variable.
     void showValue(Ui::VariableSpeeds& page);
+    // The key page's two labels: what the key chosen is bound to, and the
+    // line Commit writes.
+    void showKeyLabels();
     std::string dataFile(const char* name) const;
     // Sets the description label's caption at its width of 160.
     void showDescription(const QString& text);
@@ -186,4 +189,12 @@ private:
     // the file's colour where they list none. The groups only render them.
     int shirt_ = 0;
     int pants_ = 0;
+    // The key the last Commit bound and what it was bound to before, told
+    // on the page until the player chooses another key.
+    struct CommitNote
+    {
+        std::string key;
+        velkard::check::Binding before;
+    };
+    std::optional<CommitNote> lastCommit_;
 };

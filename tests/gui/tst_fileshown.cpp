@@ -78,6 +78,7 @@ private slots:
     void editsWriteWhereTheGameTakesThem_data();
     void editsWriteWhereTheGameTakesThem();
     void valueFollowsTheSelection();
+    void keyLabelsTellTheBindingAndTheLine();
     void newAfterOpenResetsAsTyping();
 
 private:
@@ -178,20 +179,26 @@ void FileShownTest::everyPageShowsTheFile_data()
     QTest::addColumn<int>("pants");
     QTest::addColumn<QString>("yawspeed"); // variable 16
     QTest::addColumn<QString>("forwardspeed"); // variable 5
-    const auto row
-        = [](const char* what, const QByteArray& file, const char* how, const char* name,
-              const char* hostname, int shirt, int pants, const char* yawspeed, const char* forwardspeed) {
-              QTest::newRow(what) << file << QString::fromLatin1(how) << QString::fromLatin1(name)
-                                  << QString::fromLatin1(hostname) << shirt << pants
-                                  << QString::fromLatin1(yawspeed) << QString::fromLatin1(forwardspeed);
-          };
-    row("a player's autoexec, toolbar Open", kAutoexec, "toolbar", "Big Ann", "Ann's LAN", 4, 6, "180",
-        "400");
-    row("the same, named at start", kAutoexec, "argument", "Big Ann", "Ann's LAN", 4, 6, "180", "400");
-    row("an engine-written config.cfg, menu Open", kConfigCfg, "menu", "Ann", "", 3, 4, "140", "");
-    row("the same on pages built before", kConfigCfg, "built menu", "Ann", "", 3, 4, "140", "");
+    QTest::addColumn<QString>("keyF"); // the key label for "f"
+    const auto row = [](const char* what, const QByteArray& file, const char* how, const char* name,
+                         const char* hostname, int shirt, int pants, const char* yawspeed,
+                         const char* forwardspeed, const char* keyF) {
+        QTest::newRow(what) << file << QString::fromLatin1(how) << QString::fromLatin1(name)
+                            << QString::fromLatin1(hostname) << shirt << pants
+                            << QString::fromLatin1(yawspeed) << QString::fromLatin1(forwardspeed)
+                            << QString::fromLatin1(keyF);
+    };
+    const char* toggle = "f: toggle r_fullbright (line 6)";
+    row("a player's autoexec, toolbar Open", kAutoexec, "toolbar", "Big Ann", "Ann's LAN", 4, 6, "180", "400",
+        toggle);
+    row("the same, named at start", kAutoexec, "argument", "Big Ann", "Ann's LAN", 4, 6, "180", "400",
+        toggle);
+    row("an engine-written config.cfg, menu Open", kConfigCfg, "menu", "Ann", "", 3, 4, "140", "",
+        "f: +jump (line 2)");
+    row("the same on pages built before", kConfigCfg, "built menu", "Ann", "", 3, 4, "140", "",
+        "f: +jump (line 2)");
     row("a file the program saved, named at start", savedFile(), "argument", "Ann", "LAN", -1, 2, "180",
-        "300");
+        "300", "f: +forward (line 51)");
 }
 
 void FileShownTest::everyPageShowsTheFile()
@@ -204,6 +211,7 @@ void FileShownTest::everyPageShowsTheFile()
     QFETCH(int, pants);
     QFETCH(QString, yawspeed);
     QFETCH(QString, forwardspeed);
+    QFETCH(QString, keyF);
     openFile(file, how);
     velkard::Document asRead;
     asRead.loadBytes(file.toStdString());
@@ -219,6 +227,9 @@ void FileShownTest::everyPageShowsTheFile()
         clickVariable(row);
         QCOMPARE(w<QLineEdit>("val")->text(), value);
     }
+    choosePage(main_, 3);
+    QTest::keyClicks(w<QLineEdit>("key"), QStringLiteral("f"));
+    QCOMPARE(w<QLabel>("bound")->text(), keyF);
 
     // Showing wrote nothing: no line changed, nothing to save, and the
     // program ends without a question.
@@ -309,6 +320,51 @@ void FileShownTest::valueFollowsTheSelection()
     QCOMPARE(val->text(), QStringLiteral("2.5"));
     clickVariable(16);
     QCOMPARE(val->text(), QStringLiteral("5"));
+}
+
+void FileShownTest::keyLabelsTellTheBindingAndTheLine()
+{
+    openFile(kAutoexec, QStringLiteral("toolbar"));
+    choosePage(main_, 3);
+    auto* bound = w<QLabel>("bound");
+    auto* towrite = w<QLabel>("towrite");
+    auto* key = w<QLineEdit>("key");
+    auto* mvmnt = w<QListWidget>("mvmnt");
+    QCOMPARE(bound->text(), QStringLiteral("SHIFT: not bound"));
+    QCOMPARE(towrite->text(), QStringLiteral("Commit writes: BIND SHIFT +forward"));
+    QTest::keyClicks(key, QStringLiteral("g"));
+    QCOMPARE(bound->text(), QStringLiteral("g: not bound"));
+    key->clear();
+    QTest::keyClicks(key, QStringLiteral("F")); // the key that sends "f"
+    QCOMPARE(bound->text(), QStringLiteral("f: toggle r_fullbright (line 6)"));
+    mvmnt->setCurrentRow(11);
+    w<QCheckBox>("off")->setChecked(true);
+    QCOMPARE(towrite->text(), QStringLiteral("Commit writes: BIND f -jump"));
+
+    QTest::mouseClick(w<QPushButton>("Ok"), Qt::LeftButton);
+    QCOMPARE(main_->temp.line(main_->temp.count() - 1), std::string("BIND f -jump"));
+    QCOMPARE(bound->text(), QStringLiteral("f: -jump (line 9), replacing toggle r_fullbright (line 6)"));
+    // Another key chosen: told afresh.
+    w<QComboBox>("othrkey")->setCurrentIndex(11); // mouse1
+    QCOMPARE(bound->text(), QStringLiteral("mouse1: not bound"));
+
+    // A sequence of held actions: the label keeps its own text, the line
+    // to write is the alias pair.
+    QTest::mouseClick(w<QPushButton>("enterin"), Qt::LeftButton);
+    QTest::keyClicks(key, QStringLiteral("j"));
+    for (const int movement : { 0, 11, 13 }) {
+        mvmnt->setCurrentRow(movement);
+        QTest::mouseClick(w<QPushButton>("Ok"), Qt::LeftButton);
+    }
+    QTest::mouseClick(w<QPushButton>("Stop"), Qt::LeftButton);
+    QCOMPARE(w<QLabel>("sequence")->text(), QStringLiteral("BIND j \"+forward;+jump;+attack;"));
+    QCOMPARE(bound->text(), QStringLiteral("j: not bound"));
+    const QString pair = QStringLiteral("alias +vk_j \"+forward;+jump;+attack\"; "
+                                        "alias -vk_j \"-forward;-jump;-attack\"; BIND j +vk_j");
+    QCOMPARE(towrite->text(), QStringLiteral("Commit writes: ") + pair);
+    QTest::mouseClick(w<QPushButton>("Ok"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(main_->temp.line(main_->temp.count() - 1)), pair);
+    QCOMPARE(bound->text(), QStringLiteral("j: +vk_j (line 10)"));
 }
 
 void FileShownTest::newAfterOpenResetsAsTyping()

@@ -94,7 +94,10 @@ void Tmain::setupKeyConfigurations(Ui::KeyConfigurations& page)
     velkard::gui::clearDefaultButtons(ui->KeyConfigurations);
     chainBeforeTabs(ui->KeyConfigurations, ui->TabSet);
 
+    // A key's text gives way at its end, a line to write in its middle,
+    // keeping the alias pair's binding in view.
     page.bound->setElideMode(Qt::ElideRight);
+    page.towrite->setElideMode(Qt::ElideMiddle);
     showKeyConfigurations(page, { std::nullopt, std::nullopt, keyPage_ });
 
     // A key chosen anew is told afresh; a change of the action or its sign
@@ -159,7 +162,9 @@ void Tmain::showKeyLabels()
         bound = labelText(
             velkard::check::describeBinding(key, now, lastCommit_ ? &lastCommit_->before : nullptr));
         if (const auto line = rules::pendingLine(keyPage_, input))
-            towrite = QStringLiteral("Commit writes: ") + labelText(*line);
+            towrite = (keyPage_.sequence.empty() ? QStringLiteral("Commit writes: ")
+                                                 : QStringLiteral("The sequence writes: "))
+                + labelText(*line);
     } catch (const velkard::Error& error) {
         // A key Commit would refuse, in the words of its refusal.
         bound = QString::fromUtf8(error.what()) + u'.';

@@ -361,7 +361,7 @@ void FileShownTest::keyLabelsTellTheBindingAndTheLine()
     QCOMPARE(bound->text(), QStringLiteral("j: not bound"));
     const QString pair = QStringLiteral("alias +vk_j \"+forward;+jump;+attack\"; "
                                         "alias -vk_j \"-forward;-jump;-attack\"; BIND j +vk_j");
-    QCOMPARE(towrite->text(), QStringLiteral("Commit writes: ") + pair);
+    QCOMPARE(towrite->text(), QStringLiteral("The sequence writes: ") + pair);
     QTest::mouseClick(w<QPushButton>("Ok"), Qt::LeftButton);
     QCOMPARE(QString::fromStdString(main_->temp.line(main_->temp.count() - 1)), pair);
     QCOMPARE(bound->text(), QStringLiteral("j: +vk_j (line 10)"));

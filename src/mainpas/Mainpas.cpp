@@ -495,19 +495,22 @@ velkard::check::FileSettings Tmain::fileSettings() const
 
 void Tmain::showFile()
 {
-    const velkard::check::FileSettings settings = fileSettings();
-    showSetting(player_->name, settings, velkard::check::kNameVariable);
-    showSetting(player_->hostname, settings, velkard::check::kHostnameVariable);
-    const auto colours = settings.colours();
-    shirt_ = colours ? colours->shirt : 0;
-    pants_ = colours ? colours->pants : 0;
-    showColours();
-    speeds_.set([](SpeedsValues& page) {
-        page.value.reset();
-        page.valueFromFile = true;
+    // The file is open whatever happens here.
+    guarded([&] {
+        const velkard::check::FileSettings settings = fileSettings();
+        showSetting(player_->name, settings, velkard::check::kNameVariable);
+        showSetting(player_->hostname, settings, velkard::check::kHostnameVariable);
+        const auto colours = settings.colours();
+        shirt_ = colours ? colours->shirt : 0;
+        pants_ = colours ? colours->pants : 0;
+        showColours();
+        speeds_.set([](SpeedsValues& page) {
+            page.value.reset();
+            page.valueFromFile = true;
+        });
+        lastCommit_.reset();
+        showKeyLabels();
     });
-    lastCommit_.reset();
-    showKeyLabels();
 }
 
 void Tmain::writeSetting(int slot, std::string_view variable, const std::string& line)

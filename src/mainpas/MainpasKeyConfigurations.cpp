@@ -104,12 +104,13 @@ void Tmain::setupKeyConfigurations(Ui::KeyConfigurations& page)
     // changes the line to write.
     const auto keyChosen = [this] {
         lastCommit_.reset();
-        showKeyLabels();
+        guarded([&] { showKeyLabels(); });
     };
+    const auto lineChanged = [this] { guarded([&] { showKeyLabels(); }); };
     connect(page.key, &QLineEdit::textChanged, this, keyChosen);
     connect(page.othrkey, &QComboBox::editTextChanged, this, keyChosen);
-    connect(page.mvmnt, &QListWidget::currentRowChanged, this, &Tmain::showKeyLabels);
-    connect(page.off, &QCheckBox::toggled, this, &Tmain::showKeyLabels);
+    connect(page.mvmnt, &QListWidget::currentRowChanged, this, lineChanged);
+    connect(page.off, &QCheckBox::toggled, this, lineChanged);
     connect(page.Ok, &QPushButton::clicked, this, &Tmain::OkClick);
     connect(page.enterin, &QPushButton::clicked, this, &Tmain::enterinClick);
     connect(page.Stop, &QPushButton::clicked, this, &Tmain::StopClick);

@@ -80,6 +80,7 @@ private slots:
     void valueFollowsTheSelection();
     void keyLabelsTellTheBindingAndTheLine();
     void newAfterOpenResetsAsTyping();
+    void valuesAFieldCannotShowAreLeftOut();
 
 private:
     // Starts the program on the shipped data files in a directory of its
@@ -381,6 +382,28 @@ void FileShownTest::newAfterOpenResetsAsTyping()
     choosePage(main_, 1);
     QCOMPARE(checked("Shirt"), 0);
     QCOMPARE(checked("Pant"), 0);
+}
+
+void FileShownTest::valuesAFieldCannotShowAreLeftOut()
+{
+    // A tab, an unassigned byte, DEL: not shown, and not written back
+    // unless the field is edited; colours as the game takes them.
+    openFile(QByteArray("name \"a\tb\"\nhostname \"x\x81y\"\ncolor 14 200\nsv_gravity \"12\x7f\"\n"),
+        QStringLiteral("menu"));
+    const std::string before = main_->temp.text();
+    QCOMPARE(w<QLineEdit>("name")->text(), QString());
+    QCOMPARE(w<QLineEdit>("hostname")->text(), QString());
+    choosePage(main_, 1);
+    QCOMPARE(checked("Shirt"), -1); // 13
+    QCOMPARE(checked("Pant"), 8);
+    choosePage(main_, 2);
+    clickVariable(33);
+    QCOMPARE(w<QLineEdit>("val")->text(), QString());
+    QCOMPARE(main_->temp.text(), before);
+    QVERIFY(!main_->temp.modified());
+
+    QTest::keyClicks(w<QLineEdit>("hostname"), QStringLiteral("q"));
+    QCOMPARE(main_->temp.line(1), std::string("hostname q"));
 }
 
 QTEST_MAIN(FileShownTest)

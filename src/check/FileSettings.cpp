@@ -168,8 +168,10 @@ private:
         }
         const std::string_view command = *known;
         if (command == "alias") {
-            // With a text, a name short enough: defined from here on.
-            if (w.size() >= 3 && w[1].text.size() < kMaxAliasName)
+            // A name short enough, with a text (the 1999 release: with
+            // none too, an empty one): defined from here on.
+            const std::size_t words = engine_ == Engine::original ? 2 : 3;
+            if (w.size() >= words && w[1].text.size() < kMaxAliasName)
                 aliases_.insert(w[1].text);
         } else if (command == "name") {
             if (w.size() < 2)

@@ -12,38 +12,9 @@ on_own_display "$@"
 
 binary=$(readlink -f "$1")
 work=$(mktemp -d)
-title_is() { [ "$(xdotool getwindowname "$main")" = "$1" ]; }
-
-# Clicks at x, y inside the client area of window $1.
-click_in() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
-
-# Shows the save or open dialog from the toolbar, replaces its file name
-# and presses its Save or Open button.
-use_dialog() {
-  local button_x=$1 caption=$2 name=$3 dialog
-  click_in "$main" "$button_x" 20
-  poll visible_window "^$caption\$" || fail "the dialog \"$caption\" did not show"
-  dialog=$(visible_window "^$caption\$")
-  click_in "$dialog" 89 40        # fnam
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$name"
-  click_in "$dialog" 208 40       # Save / Open
-  poll title_is "Velkard - $name" || fail "title is '$(xdotool getwindowname "$main")', not 'Velkard - $name'"
-}
 
 cd "$work"
-"$binary" >"$work/log" 2>&1 &
-pid=$!
-poll visible_window '^Velkard' || fail "the main window did not show"
-main=$(visible_window '^Velkard')
-# Without a window manager nothing activates the window until it is
-# clicked; the caption follows the first activation.
-click_in "$main" 10 300
-poll title_is "Velkard - New File" || fail "no 'Velkard - New File' title"
+start_main "New File"
 
 # Player Data: the nickname.
 click_in "$main" 304 146

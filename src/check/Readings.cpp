@@ -66,6 +66,10 @@ template <typename Has> Engines enginesWhere(Has has)
 
 const Engines kBindJoinsWords = enginesWhere([](const Profile& p) { return p.bindJoinsWords; });
 const Engines kKeysAsOriginal = enginesWhere([](const Profile& p) { return p.keysAsOriginal; });
+// The 1999 release and the engines of Quakespasm's line (MAX_ALIAS_NAME 32).
+const Engines kNetQuakeLine = enginesWhere([](const Profile& p) { return p.words != WordRules::plain; });
+
+constexpr std::size_t kMaxAliasName = 32;
 
 } // namespace
 
@@ -103,8 +107,19 @@ void Checker::knownCommand(
                     + " it prints its usage and unbinds nothing",
                 engines);
     } else if (reading == Reading::alias) {
-        if (w.size() < 2)
+        // cmd.c Cmd_Alias_f: with no text it shows the alias (the 1999
+        // release defines it empty); a name of 32 characters or more is
+        // "too long".
+        if (w.size() < (rules_.engine == Engine::original ? 2u : 3u))
             return;
+        if (w[1].text.size() >= kMaxAliasName) {
+            add(w[1].begin, Severity::error,
+                "the alias name is 32 characters or more: the game prints \"Alias name is too long\" and "
+                "defines "
+                "nothing",
+                engines & kNetQuakeLine);
+            return;
+        }
         const std::size_t alias = defineAlias(w[1]);
         if (w.size() < 3)
             return;

@@ -505,9 +505,12 @@ struct Choice
 };
 
 // The engine that knows most of the names the file uses at the head of a
-// command (its own aliases aside; a variable as spelt). An engine later in
-// the order of engines() must know two names more than the one before it
-// to be taken: a name or two of a small file says little.
+// command (its own aliases aside; a variable as spelt). Quakespasm stays,
+// as the check has always read a file, unless others know two names more:
+// a name or two of a small file says little. Of the engines that know
+// about as many (one name less at most), the one of the fewest names is
+// taken, the file's own engine rather than one that knows every other's
+// names too; then the order of engines().
 Choice chooseByNames(const Checker& checker)
 {
     std::array<std::size_t, kEngineCount> known {};
@@ -522,24 +525,26 @@ Choice chooseByNames(const Checker& checker)
             if (knownBy & bit(engine))
                 ++known[static_cast<std::size_t>(engine)];
     }
+    const auto knownBy = [&](Engine engine) { return known[static_cast<std::size_t>(engine)]; };
+    std::size_t most = 0;
+    for (const Engine engine : engines())
+        most = std::max(most, knownBy(engine));
     Choice choice;
     choice.names = names;
-    bool first = true;
+    choice.engine = Engine::current;
     for (const Engine engine : engines()) {
-        const std::size_t k = known[static_cast<std::size_t>(engine)];
-        if (first || k > choice.known + 1) {
-            if (!first) {
-                choice.next = choice.engine;
-                choice.nextKnown = choice.known;
-            }
+        const bool aboutMost = knownBy(engine) + 1 >= most && knownBy(engine) >= knownBy(Engine::current) + 2;
+        if (aboutMost
+            && (choice.engine == Engine::current
+                || profile(engine).names().size() < profile(choice.engine).names().size()))
             choice.engine = engine;
-            choice.known = k;
-            first = false;
-        } else if (!choice.next || k > choice.nextKnown) {
-            choice.next = engine;
-            choice.nextKnown = k;
-        }
     }
+    choice.known = knownBy(choice.engine);
+    for (const Engine engine : engines())
+        if (engine != choice.engine && (!choice.next || knownBy(engine) > choice.nextKnown)) {
+            choice.next = engine;
+            choice.nextKnown = knownBy(engine);
+        }
     return choice;
 }
 
@@ -549,13 +554,15 @@ Finding choiceNote(const Choice& choice, bool byBanner, std::string_view howToCh
     const Profile& p = profile(choice.engine);
     std::string text = "checked as " + std::string(p.title) + " reads it";
     if (byBanner) {
+        // Sure: the engine writes this line itself.
         text
             += ": the file's first line is what " + std::string(p.title) + " writes at the top of its config";
     } else if (choice.names == 0) {
         text += ", a guess: the file uses no name of any engine";
     } else {
-        const bool sure
-            = choice.known > choice.nextKnown + 2 || (choice.known == choice.names && choice.names >= 5);
+        // Likely when the engine knows nine names of ten of a file that
+        // uses a few.
+        const bool sure = choice.names >= 5 && choice.known * 10 >= choice.names * 9;
         text += sure ? ", which is likely" : ", a guess";
         text += ": it knows " + std::to_string(choice.known) + " of the " + std::to_string(choice.names)
             + " names the file uses";

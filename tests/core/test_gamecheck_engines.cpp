@@ -152,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Files, EngineChoice,
             Engine::darkplaces },
         ChoiceCase { "the 1999 release", kCommon + "gl_keeptjunctions 1\ngl_doubleeys 1\nchangelevel2 e1m2\n",
             Engine::original },
+        // The 1999 release's own config: JoeQuake knows its names too, and
+        // many more.
+        ChoiceCase { "the 1999 release's config",
+            kCommon + "_config_modem_hangup \"AT H\"\n_config_com_baud 57600\nvid_mode 6\n",
+            Engine::original },
         // One name of another engine is not enough to leave Quakespasm.
         ChoiceCase { "a mixed file", kCommon + "r_lightmapwide 1\ncl_gun_x 0\n+fire\n", Engine::current },
         ChoiceCase { "a file of no engine's names", "fvo 90\n", Engine::current }));

@@ -152,7 +152,8 @@ void Checker::knownCommand(
                     + " it prints its usage and runs nothing; quote the name",
                 engines);
     } else if (reading == Reading::changelevel) {
-        // host_cmd.c Host_Changelevel_f: exactly one level name.
+        // host_cmd.c Host_Changelevel_f: exactly one level name (FTE and
+        // DarkPlaces take more: "changelevel . ." reloads the level).
         if (w.size() != 2)
             add(w.front().begin, Severity::error,
                 "changelevel takes one level name: with " + arguments(w.size() - 1)
@@ -162,7 +163,7 @@ void Checker::knownCommand(
                                     == std::string_view::npos
                             ? "; quote a name of several words"
                             : ""),
-                engines);
+                engines & kNetQuakeLine);
     } else if (reading == Reading::oneWord) {
         oneWord(w.front().text, words, end, engines);
     }

@@ -230,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, EngineReadings,
         EngineCase { "JoeQuake says nothing", Engine::joequake, "fvo 90\n", { { N, "says nothing of it" } } },
         EngineCase { "ezQuake finds a variable in any case", Engine::ezquake, "SENSITIVITY 5\n", {} },
         EngineCase { "set makes a variable", Engine::fte, "seta mine 1\nmine 2\n", {} },
+        EngineCase { "FTE reloads the level with changelevel . .", Engine::fte, "changelevel . .\n", {} },
         // Value warnings, from each engine's source.
         EngineCase { "Quakespasm warns of host_maxfps above 72", Engine::current,
             "host_maxfps 144\nhost_maxfps 72\n",

@@ -429,6 +429,9 @@ std::vector<Finding> Checker::findings(Engine engine, std::string_view fileName)
             "your "
             "own lines in autoexec.cfg",
             0 });
+    // How the engine's start differs, for one of its start files.
+    if (!start_.role.empty() && !profile(engine).startNote.empty())
+        out.push_back({ 1, 1, Severity::note, std::string(profile(engine).startNote), 0 });
     if (loneCRs_ > 0) {
         const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), firstLoneCR_);
         out.push_back({ static_cast<int>(line - lineStarts_.begin()),

@@ -52,7 +52,7 @@ struct Profile
     Unknown unknown;
     // The start files, in the order the engine runs them.
     std::array<std::string_view, 3> start;
-    // How its start differs from the others', for the notes.
+    // How its start differs from Quakespasm's, told on a start file.
     std::string_view startNote = {};
     // Its own default.cfg is part of its public source (kept as data).
     bool defaultCfgInSource = false;

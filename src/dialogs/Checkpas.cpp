@@ -118,12 +118,13 @@ void Tcheck::findingsChange()
         return;
     }
     const velkard::check::Finding& finding = findings_[static_cast<std::size_t>(row)];
-    ui->detail->setPlainText(tr("Line %1, column %2, %3: %4\n\n%5")
+    // The line first: the finding's text may run to several lines.
+    ui->detail->setPlainText(tr("Line %1, column %2: %3\n\n%4: %5")
                                  .arg(finding.line)
                                  .arg(finding.column)
-                                 .arg(QString::fromLatin1(velkard::check::severityName(finding.severity)),
-                                     velkard::gui::fromCp1252(finding.text),
-                                     velkard::gui::fromCp1252(lines_[static_cast<std::size_t>(row)])));
+                                 .arg(velkard::gui::fromCp1252(lines_[static_cast<std::size_t>(row)]),
+                                     QString::fromLatin1(velkard::check::severityName(finding.severity)),
+                                     velkard::gui::fromCp1252(finding.text)));
 }
 
 void Tcheck::engineChange(int)

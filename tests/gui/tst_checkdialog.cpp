@@ -152,12 +152,10 @@ void TestCheckDialog::showsTheWholeFindingAndItsLine()
     QCOMPARE(list->topLevelItemCount(), 2);
     list->setCurrentItem(list->topLevelItem(1));
     const QString text = detail->toPlainText();
-    QVERIFY2(text.startsWith(
-                 QStringLiteral("Line 2, column 8, note: hold several actions on one key with an alias "
-                                "pair: alias +vk_j \"+jump;+attack\"; alias -vk_j \"-jump;-attack\"; "
-                                "BIND j +vk_j")),
-        qPrintable(text));
-    QVERIFY(text.endsWith(QStringLiteral("\n\nbind j \"+jump;+attack\"")));
+    QCOMPARE(text,
+        QStringLiteral(
+            "Line 2, column 8: bind j \"+jump;+attack\"\n\nnote: hold several actions on one key with an "
+            "alias pair: alias +vk_j \"+jump;+attack\"; alias -vk_j \"-jump;-attack\"; BIND j +vk_j"));
 
     const QSize before = window->size();
     const int column = list->columnWidth(2);

@@ -271,6 +271,30 @@ TEST(GameCheck, SpreadsNamesWrittenToCollide)
         EXPECT_TRUE(set.contains(name)) << name;
     EXPECT_TRUE(set.contains("aTTACK2"));
     EXPECT_FALSE(set.contains("1010"));
+
+    // The names as spelt, hashed a word at a time: every length of tail.
+    NameSet<KeyedExactName> spelt;
+    std::set<std::size_t> exact;
+    for (const std::string& name : names) {
+        spelt.insert(name);
+        exact.insert(KeyedExactName::hash(name));
+    }
+    EXPECT_EQ(exact.size(), names.size());
+    for (const std::string& name : names)
+        EXPECT_TRUE(spelt.contains(name)) << name;
+    EXPECT_FALSE(spelt.contains("attack2"));
+    const std::string word = "abcdefghijklmnopq";
+    for (std::size_t n = 0; n <= word.size(); ++n) {
+        std::string other = word.substr(0, n);
+        EXPECT_EQ(spelt.indexOf(other), std::string_view::npos) << other;
+        spelt.insert(other);
+        EXPECT_TRUE(spelt.contains(other)) << other;
+        if (n > 0) {
+            other.back() = '_'; // the last byte alone tells them apart
+            EXPECT_NE(KeyedExactName::hash(other), KeyedExactName::hash(word.substr(0, n)));
+            EXPECT_FALSE(spelt.contains(other)) << other;
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The start-up's connection to the display. Where there is none (a
 // terminal, ssh, a service), the toolkit would log its reasons and abort;
-// the program says plainly instead that it needs a graphical session, and
-// ends with status 2 as it does for the other start-up errors.
+// the program says plainly instead that it needs a graphical session, or,
+// where the toolkit's plugin for the display is not installed, passes on
+// the toolkit's lines and names the plugin and the package that brings it.
+// Either way it ends with status 2 as it does for the other start-up errors.
 #pragma once
 
 namespace velkard::gui {

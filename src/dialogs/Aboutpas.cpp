@@ -44,7 +44,7 @@ void TAbout::OkClick()
 void TAbout::licensClick()
 {
     velkard::gui::guarded([&] {
-        closeDialog();
+        giveWay();
         showLicense_();
     });
 }

@@ -1,8 +1,11 @@
 #include "gui/DisplayGuard.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +147,16 @@ void DisplayGuard::opened()
     }
     for (const HeldMessage& message : messages)
         passOn(message);
+}
+
+void leaveActivationToCompositor()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        || QLibraryInfo::version() >= QVersionNumber(6, 5))
+        return;
+    // The plugin's is the only connection of this signal to the
+    // application object itself.
+    QObject::disconnect(qApp, &QGuiApplication::focusObjectChanged, qApp, nullptr);
 }
 
 } // namespace velkard::gui

@@ -27,4 +27,11 @@ private:
     bool active_ = true;
 };
 
+// Call once the application object exists. Qt 6.4's Wayland plugin asks the
+// compositor to activate the focus window at every change of its focus
+// object (QTBUG-111377, gone in Qt 6.5): when a dialog hides and the
+// compositor hands the keyboard to the main window, that request lands
+// after the dialog shown next has mapped, and takes the keyboard from it.
+void leaveActivationToCompositor();
+
 } // namespace velkard::gui

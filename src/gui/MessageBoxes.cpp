@@ -2,6 +2,7 @@
 
 #include "gui/Icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,10 +48,21 @@ void showBox(BoxKind kind, const QString& caption, const QString& text, QWidget*
     box.exec();
 }
 
+// Lists the box's buttons for a screen reader in the order Tab visits
+// them, the order of the desktop's button layout; they were made in another.
+void listButtonsAsTabVisits(QMessageBox& box)
+{
+    const QList<QAbstractButton*> buttons = box.buttons();
+    for (QWidget* w = box.nextInFocusChain(); w != &box; w = w->nextInFocusChain())
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && buttons.contains(button))
+            button->raise(); // the last of its parent's children
+}
+
 // Waits for the answer to a question, its text never markup (a file name
 // is not) and Escape its Cancel.
 void ask(QMessageBox& box)
 {
+    listButtonsAsTabVisits(box);
     box.setWindowIcon(windowIcon());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -144,6 +144,8 @@ private:
     // Shows the selected variable's description; the list's keys run it
     // alone, a click runs it as part of variableChange.
     void describeVariable();
+    // Variable i's description as shown: "?" is "Unknown Purpose".
+    QString description(int i) const;
 
     velkard::Session& session_;
     velkard::Application& app_;

@@ -1,5 +1,6 @@
 // The Key Configurations page: a key bound to one action, or a sequence
 // of actions collected press by press. Built on first use.
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using velkard::gui::announce;
 using velkard::gui::chainBeforeTabs;
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
@@ -126,9 +128,16 @@ void Tmain::OkClick()
         rules::CommitResult result = rules::commitPress(keyPage_, input);
         if (result.append)
             temp.append(*result.append);
+        const bool grew = result.state.sequence != keyPage_.sequence && !result.state.sequence.empty();
         keyPage_ = std::move(result.state);
         showKeyPage();
         page.key->clear();
+        // What the press did, for a screen reader: the line written, or the
+        // sequence as it grows.
+        if (result.append)
+            announce(page.Ok, QStringLiteral("Added: ") + fromCp1252(*result.append));
+        else if (grew)
+            announce(page.Ok, QStringLiteral("Sequence: ") + page.sequence->text());
     });
 }
 
@@ -146,9 +155,12 @@ void Tmain::StopClick()
 {
     guarded([&] {
         keyPage_ = rules::stopSequence(std::move(keyPage_));
-        // Stop hides itself; Commit is the next step.
-        keys_.form().Ok->setFocus();
+        // Stop hides itself; Commit is the next step, which the prompt
+        // names.
+        Ui::KeyConfigurations& page = keys_.form();
+        page.Ok->setFocus();
         showKeyPage();
+        announce(page.Ok, page.clk->text());
     });
 }
 

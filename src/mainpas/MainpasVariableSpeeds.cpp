@@ -2,6 +2,7 @@
 // description, and its value written into its slot. Built on first use.
 #include "app/Application.h"
 #include "dialogs/Execpas.h"
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -27,8 +28,12 @@ namespace rules = velkard::rules;
 void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
 {
     page.setupUi(ui->VariableSpeeds);
-    for (std::string_view item : rules::kVariables)
-        page.variable->addItem(fromCp1252(item));
+    // Each item's description, which the label shows for the selected one,
+    // is its description for a screen reader too.
+    for (std::size_t i = 0; i < rules::kVariables.size(); ++i) {
+        auto* item = new QListWidgetItem(fromCp1252(rules::kVariables[i]), page.variable);
+        item->setData(Qt::AccessibleDescriptionRole, description(int(i)));
+    }
     // Descriptions are data, shown as they stand, never as markup.
     page.arg->setTextFormat(Qt::PlainText);
     velkard::gui::setFallback(page.execcmmands, QFont::SansSerif);
@@ -67,15 +72,17 @@ void Tmain::showDescription(const QString& text)
     speeds_.set([&](SpeedsValues& page) { page.description = text; });
 }
 
+QString Tmain::description(int i) const
+{
+    QString text = fromCp1252(dscrptn.line(i));
+    if (text == QLatin1String("?"))
+        text = QStringLiteral("Unknown Purpose");
+    return text;
+}
+
 void Tmain::describeVariable()
 {
-    guarded([&] {
-        const int i = selectedRow(speeds_.form().variable);
-        QString text = fromCp1252(dscrptn.line(i));
-        if (text == QLatin1String("?"))
-            text = QStringLiteral("Unknown Purpose");
-        showDescription(text);
-    });
+    guarded([&] { showDescription(description(selectedRow(speeds_.form().variable))); });
 }
 
 void Tmain::variableChange()
@@ -95,7 +102,9 @@ void Tmain::commitClick()
         const int i = selectedRow(page.variable);
         if (i < 0)
             return; // no variable selected: no slot to write
-        temp.setSlot(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
+        const std::string line = rules::variableLine(complist.line(i), toCp1252(page.val->text()));
+        temp.setSlot(i, line);
+        velkard::gui::announce(page.commit, QStringLiteral("Set: ") + fromCp1252(line));
     });
 }
 

@@ -1,6 +1,7 @@
 // Program entry: the command line, the application title, the windows, the
 // event loop.
 #include "app/Application.h"
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "check/GameCheck.h"
 #include "gui/DisplayGuard.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
         return *line.exitStatus;
     }
     if (line.check)
-        return velkard::check::runCheck(line.checkFiles, line.engine, stdout, stderr);
+        return velkard::runCheck(line.checkFiles, line.engine, stdout, stderr);
 
     // One heap for every thread: the few the program and the toolkit start
     // allocate little, and each arena of its own would take pages of its own.

@@ -1,97 +1,25 @@
 #include "check/GameCheck.h"
 
-#include "document/Cp1252Table.h"
+#include "check/Console.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <unordered_map>
 
 namespace velkard::check {
 
 namespace {
 
-using rules::isConsoleBlank;
 using rules::lowerAscii;
 using rules::sameWithoutCase;
 
-// What one command holds: the longest the game's buffer keeps.
-constexpr std::size_t kMaxCommand = 1023;
-// The longest name the game keeps.
-constexpr std::size_t kMaxName = 15;
 // Texts run from a key or an alias are read again; deeper than this the
 // check stops following them (an alias may name itself).
 constexpr int kMaxDepth = 3;
-
-std::size_t commandBufferSize(Engine engine)
-{
-    return engine == Engine::original ? 8192 : 256 * 1024;
-}
-
-struct Word
-{
-    std::string_view text; // as the game reads it, without quotes
-    std::size_t begin; // offset of its first byte, a quote included
-    std::size_t contentBegin; // offset of its text
-    bool quoted;
-};
-
-// One command cut into words, as the console's tokenizer cuts it.
-struct Words
-{
-    std::vector<Word> words;
-    std::size_t restBegin = 0; // where the text after the first word starts
-    bool commentOpen = false; // a comment runs to the end of the command
-};
-
-std::string quoted(std::string_view text)
-{
-    return '"' + std::string(text) + '"';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isConsoleBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isConsoleBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view firstWord(std::string_view text)
-{
-    text = trimmed(text);
-    return text.substr(
-        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isConsoleBlank) - text.begin()));
-}
-
-// One command of a bound or alias text, and where it starts in the text.
-struct Part
-{
-    std::string_view text;
-    std::size_t offset;
-    std::string_view word; // its first word, read once
-};
-
-// A bound or alias text cut at each ";", as the game cuts it when it runs,
-// into parts (a vector kept for its room).
-void commandsOf(std::string_view text, std::vector<Part>& parts)
-{
-    parts.clear();
-    for (std::size_t from = 0;;) {
-        const std::size_t semicolon = std::min(text.find(';', from), text.size());
-        const std::string_view part = text.substr(from, semicolon - from);
-        parts.push_back({ part, from, firstWord(part) });
-        if (semicolon == text.size())
-            break;
-        from = semicolon + 1;
-    }
-}
 
 // text in lower case, in a buffer kept for the next lookup.
 const std::string& lowerInto(std::string& buffer, std::string_view text)
@@ -146,40 +74,13 @@ Reading readingOf(std::string_view name)
     return Reading::none;
 }
 
-// A yes or no for each byte value, for the loops that walk a text byte by
-// byte: one lookup in place of a row of comparisons.
-using ByteSet = std::array<bool, 256>;
-
-// The bytes the command buffer looks at: a double quote, a ";", a line feed;
-// and a carriage return, which may end a line of the document.
-constexpr ByteSet kScriptStops = [] {
-    ByteSet stops {};
-    stops['"'] = stops[';'] = stops['\n'] = stops['\r'] = true;
-    return stops;
-}();
-
-// The bytes that end a word outside quotes: blanks, and the characters that
-// are words of their own (":" only to the 1999 release).
-constexpr ByteSet wordEnds(Engine engine)
-{
-    ByteSet ends {};
-    for (int c = 0; c < 256; ++c)
-        ends[static_cast<std::size_t>(c)] = isConsoleBlank(static_cast<char>(c));
-    for (const char c : rules::kSingleCharacterWords)
-        ends[static_cast<unsigned char>(c)] = c != ':' || engine == Engine::original;
-    return ends;
-}
-
-constexpr ByteSet kWordEndsOriginal = wordEnds(Engine::original);
-constexpr ByteSet kWordEndsCurrent = wordEnds(Engine::current);
-
 class Checker
 {
 public:
     Checker(std::string_view text, Engine engine)
         : text_(text)
         , engine_(engine)
-        , wordEnds_(engine == Engine::original ? kWordEndsOriginal : kWordEndsCurrent)
+        , tokenizer_(engine)
         , names_(gameNames(engine))
         , other_(gameNames(engine == Engine::original ? Engine::current : Engine::original))
     { }
@@ -241,89 +142,34 @@ private:
             static_cast<int>(offset - start + 1), severity, std::move(text) });
     }
 
-    // The command buffer: a command ends at a line feed, or at a ";"
-    // outside double quotes. The walk of the whole file (depth 0) notes
-    // where the document's lines start as it goes, so that the file is read
-    // once, and the findings of a command see the lines up to its end.
+    // The command buffer. The walk of the whole file (depth 0) notes where
+    // the document's lines start as it goes, so that the file is read once,
+    // and the findings of a command see the lines up to its end.
     void script(std::size_t begin, std::size_t end, int depth)
     {
-        const std::string_view text = text_;
-        std::size_t start = begin;
-        bool inQuotes = false;
-        for (std::size_t i = begin; i < end; ++i) {
-            const char c = text[i];
-            if (!kScriptStops[static_cast<unsigned char>(c)])
-                continue;
-            if (depth == 0 && (c == '\n' || c == '\r'))
-                lineEnd(i);
-            if (c == '"') {
-                inQuotes = !inQuotes;
-            } else if (c == '\n' || (c == ';' && !inQuotes)) {
-                command(start, i, c, depth);
-                start = i + 1;
-                inQuotes = false;
-            }
-        }
-        if (start < end)
-            command(start, end, '\0', depth);
+        splitCommands(
+            text_, begin, end,
+            [&](std::size_t at) {
+                if (depth == 0)
+                    lineEnd(at);
+            },
+            [&](std::size_t start, std::size_t stop, char ender) { command(start, stop, ender, depth); });
     }
 
-    bool endsWord(char c) const { return wordEnds_[static_cast<unsigned char>(c)]; }
-
+    // The tokenizer, with what its comments hide.
     void tokenize(std::size_t begin, std::size_t end, Words& out)
     {
-        const std::string_view text = text_;
-        out.words.clear();
-        out.restBegin = 0;
-        out.commentOpen = false;
-        std::size_t i = begin;
-        for (;;) {
-            while (i < end && isConsoleBlank(text[i]))
-                ++i;
-            if (i >= end)
-                break;
-            if (out.words.size() == 1)
-                out.restBegin = i;
-            const char c = text[i];
-            const bool comment = c == '/' && i + 1 < end;
-            if (comment && text[i + 1] == '/') {
-                out.commentOpen = true;
-                break;
-            }
-            if (comment && text[i + 1] == '*') {
-                const std::size_t close = text.substr(0, end).find("*/", i + 2);
-                if (engine_ == Engine::original) {
-                    add(i, Severity::note,
-                        "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
-                        "comment: quote a value that starts so");
-                } else {
-                    // Before the command's first word it is a comment as meant;
-                    // after it, it hides the rest of a value.
-                    if (!out.words.empty())
-                        add(i, Severity::warning,
-                            "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
-                    if (close == std::string_view::npos) {
-                        out.commentOpen = true;
-                        break;
-                    }
-                    i = close + 2;
-                    continue;
-                }
-            }
-            if (c == '"') {
-                const std::size_t close = std::min(text.substr(0, end).find('"', i + 1), end);
-                out.words.push_back({ text.substr(i + 1, close - i - 1), i, i + 1, true });
-                i = std::min(close + 1, end);
-            } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
-                out.words.push_back({ text.substr(i, 1), i, i, false });
-                ++i;
-            } else {
-                std::size_t j = i + 1;
-                while (j < end && !endsWord(text[j]))
-                    ++j;
-                out.words.push_back({ text.substr(i, j - i), i, i, false });
-                i = j;
-            }
+        tokenizer_.tokenize(text_, begin, end, out);
+        for (const CommentStart& comment : out.blockComments) {
+            if (engine_ == Engine::original)
+                add(comment.at, Severity::note,
+                    "\"/*\" is text to the 1999 release, but current engines skip from it to \"*/\" as a "
+                    "comment: quote a value that starts so");
+            // Before the command's first word it is a comment as meant;
+            // after it, it hides the rest of a value.
+            else if (comment.afterWord)
+                add(comment.at, Severity::warning,
+                    "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
         }
     }
 
@@ -622,8 +468,8 @@ private:
             const std::string release = '-' + std::string(press.substr(1));
             add(offset, Severity::warning,
                 "releasing this key runs " + quoted(release)
-                    + ", which neither the game nor this file defines (Unknown command): define alias " + release
-                    + " \"...\"");
+                    + ", which neither the game nor this file defines (Unknown command): define alias "
+                    + release + " \"...\"");
         }
         for (const auto& [offset, name] : unknown_) {
             if (aliases_.contains(name))
@@ -647,7 +493,7 @@ private:
 
     std::string_view text_;
     Engine engine_;
-    const ByteSet& wordEnds_;
+    Tokenizer tokenizer_;
     const GameNames& names_;
     const GameNames& other_;
     std::vector<std::size_t> lineStarts_;
@@ -663,44 +509,6 @@ private:
     std::vector<std::pair<std::string_view, std::string_view>> aliasTexts_; // name, quoted text
 };
 
-std::string utf8(std::string_view cp1252)
-{
-    std::string out;
-    out.reserve(cp1252.size());
-    for (const char c : cp1252) {
-        const auto byte = static_cast<unsigned char>(c);
-        char32_t code = byte < 0x80 ? byte : byte < 0xA0 ? kCp1252High[byte - 0x80] : byte;
-        if (code >= 0x80 && code < 0xA0)
-            code = 0xFFFD; // an unassigned byte: no C1 control on a terminal
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
-// Why a file named on the command line cannot be checked.
-std::string whyUnreadable(const std::string& fileName, const Error& error)
-{
-    struct stat st
-    {
-    };
-    if (::stat(fileName.c_str(), &st) != 0)
-        return fileName + ": " + std::strerror(errno);
-    if (S_ISDIR(st.st_mode))
-        return fileName + ": Is a directory";
-    if (!S_ISREG(st.st_mode))
-        return fileName + ": not a regular file";
-    return error.what();
-}
-
 } // namespace
 
 std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::string_view fileName)
@@ -713,28 +521,6 @@ std::vector<Finding> checkFile(const std::string& fileName, Engine engine)
     return checkText(readFileBytes(fileName, static_cast<std::size_t>(-1)), engine, fileName);
 }
 
-std::string_view severityName(Severity severity)
-{
-    switch (severity) {
-    case Severity::error:
-        return "error";
-    case Severity::warning:
-        return "warning";
-    case Severity::note:
-        break;
-    }
-    return "note";
-}
-
-std::string formatFinding(std::string_view fileName, const Finding& finding)
-{
-    std::string line(fileName);
-    line += ':' + std::to_string(finding.line) + ':' + std::to_string(finding.column) + ": ";
-    line += severityName(finding.severity);
-    line += ": " + utf8(finding.text);
-    return line;
-}
-
 std::optional<Engine> engineNamed(std::string_view name)
 {
     if (name == "original")
@@ -742,25 +528,6 @@ std::optional<Engine> engineNamed(std::string_view name)
     if (name == "current")
         return Engine::current;
     return std::nullopt;
-}
-
-int runCheck(const std::vector<std::string>& files, Engine engine, std::FILE* out, std::FILE* err)
-{
-    int status = 0;
-    for (const std::string& file : files) {
-        try {
-            for (const Finding& finding : checkFile(file, engine)) {
-                const std::string line = formatFinding(file, finding) + '\n';
-                std::fputs(line.c_str(), out);
-                status = std::max(status, 1);
-            }
-        } catch (const Error& error) {
-            std::fputs(("velkard: " + whyUnreadable(file, error) + '\n').c_str(), err);
-            status = 2;
-        }
-    }
-    std::fflush(out);
-    return status;
 }
 
 } // namespace velkard::check

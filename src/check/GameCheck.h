@@ -11,7 +11,6 @@
 
 #include "check/GameNames.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,10 +48,5 @@ std::string formatFinding(std::string_view fileName, const Finding& finding);
 
 // "original" or "current".
 std::optional<Engine> engineNamed(std::string_view name);
-
-// velkard --check: prints every file's findings to out, and why a file
-// cannot be read to err. Returns 0 when there is no finding, 1 when there
-// are, 2 when a file could not be read.
-int runCheck(const std::vector<std::string>& files, Engine engine, std::FILE* out, std::FILE* err);
 
 } // namespace velkard::check

@@ -1,0 +1,50 @@
+#include "app/CheckCommand.h"
+
+#include "document/Document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace velkard {
+
+namespace {
+
+// Why a file named on the command line cannot be checked.
+std::string whyUnreadable(const std::string& fileName, const Error& error)
+{
+    struct stat st
+    {
+    };
+    if (::stat(fileName.c_str(), &st) != 0)
+        return fileName + ": " + std::strerror(errno);
+    if (S_ISDIR(st.st_mode))
+        return fileName + ": Is a directory";
+    if (!S_ISREG(st.st_mode))
+        return fileName + ": not a regular file";
+    return error.what();
+}
+
+} // namespace
+
+int runCheck(const std::vector<std::string>& files, check::Engine engine, std::FILE* out, std::FILE* err)
+{
+    int status = 0;
+    for (const std::string& file : files) {
+        try {
+            for (const check::Finding& finding : check::checkFile(file, engine)) {
+                const std::string line = check::formatFinding(file, finding) + '\n';
+                std::fputs(line.c_str(), out);
+                status = std::max(status, 1);
+            }
+        } catch (const Error& error) {
+            std::fputs(("velkard: " + whyUnreadable(file, error) + '\n').c_str(), err);
+            status = 2;
+        }
+    }
+    std::fflush(out);
+    return status;
+}
+
+} // namespace velkard

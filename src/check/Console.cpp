@@ -1,0 +1,114 @@
+#include "check/Console.h"
+
+namespace velkard::check {
+
+namespace {
+
+using rules::isConsoleBlank;
+
+// The bytes that end a word outside quotes: blanks, and the characters that
+// are words of their own (":" only to the 1999 release).
+constexpr ByteSet wordEnds(Engine engine)
+{
+    ByteSet ends {};
+    for (int c = 0; c < 256; ++c)
+        ends[static_cast<std::size_t>(c)] = isConsoleBlank(static_cast<char>(c));
+    for (const char c : rules::kSingleCharacterWords)
+        ends[static_cast<unsigned char>(c)] = c != ':' || engine == Engine::original;
+    return ends;
+}
+
+constexpr ByteSet kWordEndsOriginal = wordEnds(Engine::original);
+constexpr ByteSet kWordEndsCurrent = wordEnds(Engine::current);
+
+} // namespace
+
+Tokenizer::Tokenizer(Engine engine)
+    : engine_(engine)
+    , wordEnds_(engine == Engine::original ? kWordEndsOriginal : kWordEndsCurrent)
+{ }
+
+void Tokenizer::tokenize(std::string_view text, std::size_t begin, std::size_t end, Words& out) const
+{
+    out.words.clear();
+    out.restBegin = 0;
+    out.commentOpen = false;
+    out.blockComments.clear();
+    std::size_t i = begin;
+    for (;;) {
+        while (i < end && isConsoleBlank(text[i]))
+            ++i;
+        if (i >= end)
+            break;
+        if (out.words.size() == 1)
+            out.restBegin = i;
+        const char c = text[i];
+        const bool comment = c == '/' && i + 1 < end;
+        if (comment && text[i + 1] == '/') {
+            out.commentOpen = true;
+            break;
+        }
+        if (comment && text[i + 1] == '*') {
+            out.blockComments.push_back({ i, !out.words.empty() });
+            if (engine_ != Engine::original) {
+                const std::size_t close = text.substr(0, end).find("*/", i + 2);
+                if (close == std::string_view::npos) {
+                    out.commentOpen = true;
+                    break;
+                }
+                i = close + 2;
+                continue;
+            }
+        }
+        if (c == '"') {
+            const std::size_t close = std::min(text.substr(0, end).find('"', i + 1), end);
+            out.words.push_back({ text.substr(i + 1, close - i - 1), i, i + 1, true });
+            i = std::min(close + 1, end);
+        } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
+            out.words.push_back({ text.substr(i, 1), i, i, false });
+            ++i;
+        } else {
+            std::size_t j = i + 1;
+            while (j < end && !endsWord(text[j]))
+                ++j;
+            out.words.push_back({ text.substr(i, j - i), i, i, false });
+            i = j;
+        }
+    }
+}
+
+std::string quoted(std::string_view text)
+{
+    return '"' + std::string(text) + '"';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isConsoleBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isConsoleBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view firstWord(std::string_view text)
+{
+    text = trimmed(text);
+    return text.substr(
+        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), isConsoleBlank) - text.begin()));
+}
+
+void commandsOf(std::string_view text, std::vector<Part>& parts)
+{
+    parts.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t semicolon = std::min(text.find(';', from), text.size());
+        const std::string_view part = text.substr(from, semicolon - from);
+        parts.push_back({ part, from, firstWord(part) });
+        if (semicolon == text.size())
+            break;
+        from = semicolon + 1;
+    }
+}
+
+} // namespace velkard::check

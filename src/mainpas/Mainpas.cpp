@@ -475,10 +475,13 @@ void Tmain::PrintClick()
 void Tmain::Check1Click()
 {
     guarded([&] {
-        if (!check_)
+        if (!check_) {
             check_ = new Tcheck(this);
-        check_->showFindings(velkard::check::checkText(
-            temp.text(), velkard::check::Engine::current, session_.fileName().toStdString()));
+            connect(check_, &Tcheck::engineChanged, this, &Tmain::Check1Click);
+        }
+        check_->showFindings(
+            velkard::check::checkStartFile(temp.text(), check_->pickedEngine(), session_.currentFile(), {}),
+            temp);
     });
 }
 

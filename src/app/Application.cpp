@@ -51,7 +51,9 @@ Application::Application()
     , license([this] { return std::make_unique<Tlicense>(main); })
     , rescue(std::make_unique<RescueKeeper>(session, rescueDirectory()))
 {
-    QObject::connect(&session, &Session::fileOpened, &session, [this] {
+    QObject::connect(&session, &Session::documentOpened, &session, [this] {
+        if (restoring_)
+            return; // a rescue copy's changes, not the file's text
         if (main && main->isVisible())
             gui::guarded([this] { offerInterruptedSave(); });
         else
@@ -143,7 +145,9 @@ void Application::offerRescues()
         const QString name = left.of.empty() ? QString() : gui::displayName(fileNameOf(left.of));
         switch (gui::askAboutRescue(gui::messageParent(), name, time, gui::displayName(left.path))) {
         case gui::RescueAnswer::Open:
+            restoring_ = true;
             session.restoreDocument(readFileBytes(left.path, kMaxTextSize + 1), left.of, left.stamp);
+            restoring_ = false;
             if (!left.of.empty())
                 nameFile(left.of);
             // Kept by this program before the old copy goes.
@@ -214,10 +218,10 @@ Proceed Application::mayDropChanges(QWidget* parent, const QString& before, std:
         break;
     }
     afterSave_ = std::move(then);
-    // A dialog that asked (Open) gives way to the save dialog first, so
-    // that its hiding does not bring the main window over it.
+    // A dialog that asked (Open) gives way to the save dialog, without
+    // bringing the main window over it.
     if (auto* dialog = qobject_cast<gui::DialogBase*>(parent))
-        dialog->closeDialog();
+        dialog->giveWay();
     save->showDialog();
     return Proceed::AfterSave;
 }

@@ -118,6 +118,7 @@ private:
     // part, and the caption names it; returns that name.
     std::string nameFile(const std::string& path);
     bool offerPending_ = false;
+    bool restoring_ = false; // a rescue copy is being opened
 
     std::function<void()> afterSave_; // what waits for the save dialog
 

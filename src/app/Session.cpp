@@ -25,18 +25,21 @@ void Session::openDocument(const std::string& path)
     currentFile_ = path;
     stamp_ = stamp;
     reported_.reset();
-    emit fileOpened();
+    emit documentOpened();
 }
 
 void Session::restoreDocument(
     std::string_view text, const std::string& of, const std::optional<FileStamp>& stamp)
 {
     document_.loadBytes(text);
-    document_.setModified(true);
     currentFile_ = of;
     stamp_ = of.empty() ? std::nullopt : stamp;
     reported_.reset();
     emit documentReplaced();
+    // The pages show what it sets, as for a file opened; its changes are
+    // still to be saved.
+    emit documentOpened();
+    document_.setModified(true);
 }
 
 void Session::setCurrentFile(const std::string& path)

@@ -92,8 +92,9 @@ public:
 
 signals:
     void documentReplaced();
-    // openDocument read the current file.
-    void fileOpened();
+    // After documentReplaced, for a file the user opened (or a rescue copy
+    // of one).
+    void documentOpened();
     void fileNameChanged(const QString& name);
 
 private:

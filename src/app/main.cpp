@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     velkard::gui::DisplayGuard display;
     QApplication application(argc, argv);
     display.opened();
+    velkard::gui::leaveActivationToCompositor();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     // signal's exit also ends the loop that waits for them.
     QTimer::singleShot(0, app->main, [&] {
         if (!failure.isEmpty())
-            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), failure);
+            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), app->main, failure);
         if (!endedBy)
             app->offerRescues();
     });

@@ -51,7 +51,8 @@ void Topen::OpenClick()
                     throw velkard::gui::notAFileName(name, "Cannot open file ");
                 openFile(file->path, file->name, name);
             } catch (const std::exception& e) {
-                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), velkard::gui::failureOf(e));
+                velkard::gui::showInformation(
+                    QStringLiteral("Open Unsuccesful"), this, velkard::gui::failureOf(e));
             }
         };
         if (file && replaceCheck_ && replaceCheck_(this, load) != velkard::Proceed::Now)

@@ -54,7 +54,8 @@ void Tsave::SaveClick()
             saveFile(file->path, file->name, ui->fnam->text());
             saved = true;
         } catch (const std::exception& e) {
-            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"), velkard::gui::failureOf(e));
+            velkard::gui::showInformation(
+                QStringLiteral("Save Unsuccesful"), this, velkard::gui::failureOf(e));
         }
         closeDialog();
         emit saveEnded(saved);

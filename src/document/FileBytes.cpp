@@ -40,8 +40,12 @@ std::string readFile(const std::string& fileName, std::size_t limit, FileStamp* 
         throw notRegular("Cannot open file " + fileName, st.st_mode);
     }
 
-    // Sized from the file, and grown should it grow while it is read.
-    std::string bytes(std::min(limit, static_cast<std::size_t>(st.st_size) + 1), '\0');
+    // Sized from the file, and grown should it grow while it is read; read
+    // to a NUL, it starts small, as the NUL may come first (a sparse file).
+    std::size_t size = std::min(limit, static_cast<std::size_t>(st.st_size) + 1);
+    if (toNul)
+        size = std::min<std::size_t>(size, 65536);
+    std::string bytes(size, '\0');
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {

@@ -24,8 +24,10 @@ void setDetailedMessageSink(DetailedMessageSink sink);
 // stop icon; a detail (the system's reason) as its informative text.
 void showError(const QString& text, const QString& detail = {});
 // Caption "Information", information icon, OK, centred on the screen;
-// waits for OK. A detail is its informative text.
-void showInformation(const QString& text, const QString& detail = {});
+// waits for OK. It belongs to parent where that is shown (the dialog whose
+// action failed), else to messageParent(). A detail is its informative
+// text.
+void showInformation(const QString& text, QWidget* parent = nullptr, const QString& detail = {});
 
 // What a box says of an error under its own text: the system's reason for
 // it ("Permission denied"), or for an Open or Save box, whose text names no
@@ -35,7 +37,7 @@ QString failureOf(const std::exception& error);
 
 // The question before unsaved changes would be lost: Save (the default),
 // Discard or Cancel (Escape), in a warning box over parent; waits for the
-// answer.
+// answer. Save leaves the activation to the save dialog that follows.
 enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer askToSave(QWidget* parent, const QString& question);
 // "NAME has been changed by another program since it was opened or saved
@@ -56,7 +58,7 @@ BackupAnswer askAboutInterruptedSave(
     QWidget* parent, const QString& name, const QString& backup, const QString& time);
 
 // A rescue copy left by a program that ended with changes not saved, of
-// the file name (empty: a configuration saved nowhere), written at time,
+// the file name (empty: a new configuration), last written at time,
 // kept at path: Open It (the default), Discard, or Later (Escape), which
 // leaves it to be offered again at the next start.
 enum class RescueAnswer { Open, Discard, Later };

@@ -31,6 +31,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -40,8 +41,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <cstdio>
 
 using velkard::gui::fromCp1252;
@@ -58,12 +62,58 @@ QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual
     return keys;
 }
 
+// A notebook page: a pane named after its tab, which labels it.
+class PageAccessible : public QAccessibleWidget
+{
+public:
+    PageAccessible(QWidget* page, QTabBar* tabs, int index)
+        : QAccessibleWidget(page, QAccessible::Pane)
+        , tabs_(tabs)
+        , index_(index)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return tabs_ ? tabs_->tabText(index_) : QString();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        QAccessibleInterface* bar = tabs_ ? QAccessible::queryAccessibleInterface(tabs_.data()) : nullptr;
+        if (bar && (match & QAccessible::Label) && index_ < bar->childCount())
+            found.append({ bar->child(index_), QAccessible::Label });
+        return found;
+    }
+
+private:
+    QPointer<QTabBar> tabs_;
+    int index_;
+};
+
 // A plain top-level widget is a "filler" to the accessibility bridge; the
 // main window is a frame, so its caption is announced when it is entered.
+// The notebook holding the pages is a plain pane, not a "layered pane"
+// announced at every entry, and each page is named after its tab.
 QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("Tmain") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("Tmain"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    auto* notebook = qobject_cast<QStackedWidget*>(widget->parentWidget());
+    auto* main = qobject_cast<Tmain*>(widget->window());
+    if (className == QLatin1String("QStackedWidget") && main
+        && widget->objectName() == QLatin1String("Notebook"))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (className == QLatin1String("QWidget") && main && notebook
+        && notebook->objectName() == QLatin1String("Notebook"))
+        return new PageAccessible(
+            widget, main->findChild<QTabBar*>(QStringLiteral("TabSet")), notebook->indexOf(widget));
     return nullptr;
 }
 
@@ -78,9 +128,11 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     , ui(std::make_unique<Ui::Tmain>())
     , colours_([this](Ui::UniformColors& page) { setupUniformColors(page); },
           [this](Ui::UniformColors& page, const ColourValues& values) { showUniformColors(page, values); })
-    , speeds_([this](Ui::VariableSpeeds& page) { setupVariableSpeeds(page); }, &Tmain::showVariableSpeeds)
+    , speeds_([this](Ui::VariableSpeeds& page) { setupVariableSpeeds(page); },
+          [this](Ui::VariableSpeeds& page, const SpeedsValues& values) { showVariableSpeeds(page, values); })
     , keys_([this](Ui::KeyConfigurations& page) { setupKeyConfigurations(page); },
-          &Tmain::showKeyConfigurations)
+          [this](
+              Ui::KeyConfigurations& page, const KeyValues& values) { showKeyConfigurations(page, values); })
 {
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
@@ -101,6 +153,7 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     });
     connectHandlers();
     createShortcuts();
+    connect(&session_, &velkard::Session::documentOpened, this, &Tmain::showFile);
 #if QT_CONFIG(sessionmanager)
     // Called by the session manager, which waits for the answer.
     connect(
@@ -392,14 +445,9 @@ void Tmain::Load1Click()
 
 void Tmain::openClick()
 {
-    guarded([&] {
-        app_.open->showDialog();
-        // The resets are Open's own, not the user's edits: the document
-        // has as much, or as little, to save as before.
-        const bool modified = temp.modified();
-        resetFields();
-        temp.setModified(modified);
-    });
+    // As the menu's Open: nothing changes until a file is loaded, and the
+    // pages then show it.
+    guarded([&] { app_.open->showDialog(); });
 }
 
 void Tmain::OPen1Click()
@@ -425,10 +473,13 @@ void Tmain::PrintClick()
 void Tmain::Check1Click()
 {
     guarded([&] {
-        if (!check_)
+        if (!check_) {
             check_ = new Tcheck(this);
-        check_->showFindings(velkard::check::checkText(
-            temp.text(), velkard::check::Engine::current, session_.fileName().toStdString()));
+            connect(check_, &Tcheck::engineChanged, this, &Tmain::Check1Click);
+        }
+        check_->showFindings(
+            velkard::check::checkStartFile(temp.text(), check_->pickedEngine(), session_.currentFile(), {}),
+            temp);
     });
 }
 
@@ -466,13 +517,62 @@ void Tmain::resetFields()
 {
     speeds_.set([](SpeedsValues& page) {
         page.value = QString();
+        page.valueFromFile = false;
         page.variableRow = 0; // without running the list's handler
     });
     player_->name->clear();
     player_->hostname->clear();
-    // Both groups of a colour page not built still hold colour 0, so
-    // nothing moves and no slot is written.
-    colours_.set([](ColourValues& page) { page.shirt = page.pants = 0; });
+    // Each colour that moves writes the slot, shirt first, through its
+    // group's handler once the page is built.
+    if (shirt_ != 0) {
+        if (shirtGroup_)
+            shirtGroup_->button(0)->setChecked(true);
+        else
+            writeColours(0, pants_);
+    }
+    if (pants_ != 0) {
+        if (pantGroup_)
+            pantGroup_->button(0)->setChecked(true);
+        else
+            writeColours(shirt_, 0);
+    }
+}
+
+velkard::check::FileSettings Tmain::fileSettings() const
+{
+    return velkard::check::readSettings(temp.text(), velkard::check::Engine::current);
+}
+
+void Tmain::showFile()
+{
+    // The file is open whatever happens here.
+    guarded([&] {
+        const velkard::check::FileSettings settings = fileSettings();
+        showSetting(player_->name, settings, velkard::check::kNameVariable);
+        showSetting(player_->hostname, settings, velkard::check::kHostnameVariable);
+        const auto colours = settings.colours();
+        shirt_ = colours ? colours->shirt : 0;
+        pants_ = colours ? colours->pants : 0;
+        showColours();
+        speeds_.set([](SpeedsValues& page) {
+            page.value.reset();
+            page.valueFromFile = true;
+        });
+        lastCommit_.reset();
+        showKeyLabels();
+    });
+}
+
+void Tmain::writeSetting(int slot, std::string_view variable, const std::string& line)
+{
+    const int slotLine = temp.slotLine(slot);
+    const auto target = velkard::check::lineToWrite(fileSettings(), variable, slotLine);
+    if (target && *target != slotLine)
+        temp.setLine(*target, line);
+    else if (target || slotLine < 0)
+        temp.setSlot(slot, line); // the slot's line, or a new line that is the slot's from now on
+    else
+        temp.append(line);
 }
 
 void Tmain::TabSetClick()

@@ -1,7 +1,10 @@
 // The Variable Speeds page: a variable picked from the list, its
-// description, and its value written into its slot. Built on first use.
+// description and the value the document sets for it, and a value written
+// where the game takes it. Built on first use.
 #include "app/Application.h"
+#include "check/Console.h"
 #include "dialogs/Execpas.h"
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -27,8 +30,12 @@ namespace rules = velkard::rules;
 void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
 {
     page.setupUi(ui->VariableSpeeds);
-    for (std::string_view item : rules::kVariables)
-        page.variable->addItem(fromCp1252(item));
+    // Each item's description, which the label shows for the selected one,
+    // is its description for a screen reader too.
+    for (std::size_t i = 0; i < rules::kVariables.size(); ++i) {
+        auto* item = new QListWidgetItem(fromCp1252(rules::kVariables[i]), page.variable);
+        item->setData(Qt::AccessibleDescriptionRole, description(int(i)));
+    }
     // Descriptions are data, shown as they stand, never as markup.
     page.arg->setTextFormat(Qt::PlainText);
     velkard::gui::setFallback(page.execcmmands, QFont::SansSerif);
@@ -39,8 +46,8 @@ void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
     velkard::gui::clearDefaultButtons(ui->VariableSpeeds);
     chainBeforeTabs(ui->VariableSpeeds, ui->TabSet);
 
-    // Browsing the list with the keys shows each description and leaves
-    // the focus in the list; a click also moves it to the value.
+    // Browsing the list with the keys shows each description and value and
+    // leaves the focus in the list; a click also moves it to the value.
     connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::describeVariable);
     connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
     connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
@@ -60,6 +67,18 @@ void Tmain::showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& val
         page.arg->setText(*values.description);
         page.arg->resize(160, page.arg->heightForWidth(160));
     }
+    if (values.valueFromFile)
+        showValue(page);
+}
+
+void Tmain::showValue(Ui::VariableSpeeds& page)
+{
+    const int i = selectedRow(page.variable);
+    const velkard::check::Setting* setting
+        = i < 0 ? nullptr : fileSettings().variable(velkard::check::firstWord(complist.lineView(i)));
+    // Never a text left from another variable; a value the field cannot
+    // show as it stands is not shown.
+    page.val->setText(setting ? velkard::gui::fieldText(setting->value).value_or(QString()) : QString());
 }
 
 void Tmain::showDescription(const QString& text)
@@ -67,14 +86,19 @@ void Tmain::showDescription(const QString& text)
     speeds_.set([&](SpeedsValues& page) { page.description = text; });
 }
 
+QString Tmain::description(int i) const
+{
+    QString text = fromCp1252(dscrptn.line(i));
+    if (text == QLatin1String("?"))
+        text = QStringLiteral("Unknown Purpose");
+    return text;
+}
+
 void Tmain::describeVariable()
 {
     guarded([&] {
-        const int i = selectedRow(speeds_.form().variable);
-        QString text = fromCp1252(dscrptn.line(i));
-        if (text == QLatin1String("?"))
-            text = QStringLiteral("Unknown Purpose");
-        showDescription(text);
+        showDescription(description(selectedRow(speeds_.form().variable)));
+        showValue(speeds_.form());
     });
 }
 
@@ -95,7 +119,10 @@ void Tmain::commitClick()
         const int i = selectedRow(page.variable);
         if (i < 0)
             return; // no variable selected: no slot to write
-        temp.setSlot(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
+        const std::string head = complist.line(i);
+        const std::string line = rules::variableLine(head, toCp1252(page.val->text()));
+        writeSetting(i, velkard::check::firstWord(head), line);
+        velkard::gui::announce(page.commit, QStringLiteral("Set: ") + fromCp1252(line));
     });
 }
 

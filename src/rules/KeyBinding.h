@@ -62,8 +62,25 @@ struct CommitResult
 // characters.
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
 
+// The alias pair that holds several actions on one key, so that releasing
+// the key lets go of each "+" action of commands (once, however often it is
+// pressed), the key number going to the alias:
+//   alias +vk_j "+jump;+attack"; alias -vk_j "-jump;-attack"; BIND j +vk_j
+// commands are what the key runs on press, in order; empty ones are left
+// out.
+std::string aliasPairLine(std::string_view key, const std::vector<std::string_view>& commands);
+
 // The line a stopped sequence is written as.
 std::string sequenceLine(const KeyPageState& state);
+
+// The key the next line binds: a held sequence's, else the fields' as
+// commitPress names it. Throws as commitPress does for a key it refuses.
+std::string boundKey(const KeyPageState& state, const CommitInput& input);
+
+// The line the next Commit appends, or for a held sequence the line it
+// will be written as; none while collecting has not begun or the press
+// would append nothing. Throws as commitPress does.
+std::optional<std::string> pendingLine(const KeyPageState& state, const CommitInput& input);
 
 // "Enter Sequence Mode", "Stop Sequence Collecting" and "Or Cancel".
 KeyPageState enterSequence(KeyPageState state);

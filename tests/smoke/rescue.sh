@@ -28,6 +28,8 @@ start_and_type() {
   eval "$(xdotool getwindowgeometry --shell "$(visible_window '^Velkard - mine.cfg$')")"
   # Without --sync, which waits for ever where the pointer is already.
   xdotool mousemove $((X + 300)) $((Y + 146)) sleep 0.1 click 1
+  # The field shows the file's nickname: typed over.
+  xdotool key ctrl+a
   xdotool type --delay 20 Ann
   # The keys are sent; the program takes them from the display meanwhile.
   sleep 0.5

@@ -96,7 +96,8 @@ private:
             // No source of randomness: the time and an address, which a
             // file cannot know either.
             const auto now = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-            return { now, std::uint64_t(reinterpret_cast<std::uintptr_t>(&now)) };
+            const auto where = std::uint64_t(reinterpret_cast<std::uintptr_t>(&now));
+            return { now, where };
         }
     }
 };

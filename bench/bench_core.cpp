@@ -5,6 +5,7 @@
 // The fixture is a .cfg of 1,000 lines and exactly 32,758 bytes, the most a
 // load accepts; the file dialogs' lists are timed on two folders of 20,000
 // files each.
+#include "check/FileSettings.h"
 #include "check/GameCheck.h"
 #include "document/Document.h"
 #include "gui/FileControls.h"
@@ -165,6 +166,20 @@ void BM_LoadBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadBaseline);
+
+// ---- what a file sets ----------------------------------------------------
+
+// What the pages show after an Open, read again at each edit of a setting:
+// the whole fixture's text made and read once.
+void BM_ReadSettings(benchmark::State& state)
+{
+    const velkard::Document document = fullDocument();
+    for (auto _ : state) {
+        auto settings = velkard::check::readSettings(document.text(), velkard::check::Engine::current);
+        benchmark::DoNotOptimize(settings);
+    }
+}
+BENCHMARK(BM_ReadSettings);
 
 // ---- save ----------------------------------------------------------------
 
@@ -510,6 +525,7 @@ struct Ratio
 
 const Ratio kRatios[] = {
     { "load 32758 bytes / read and split", "BM_Load", "BM_LoadBaseline", 2.0, false },
+    { "what 32758 bytes set / their load", "BM_ReadSettings", "BM_Load", 3.0, false },
     { "atomic save / write, fsync, rename, fsync directory", "BM_Save", "BM_SaveBaseline", 1.3, false },
     { "set line 47 / document copy", "BM_SetLine47", "BM_DocumentCopy", 1.0, false },
     { "line at last index / document copy", "BM_LineAtLastIndex", "BM_DocumentCopy", 1.0, false },

@@ -92,7 +92,7 @@ bool Application::openAtStart(const std::string& path)
     if (name.empty())
         return false;
     try {
-        session.loadDocument(path);
+        session.openDocument(path);
         // Named as the file dialogs name it, so that saving over it asks
         // nothing.
         session.setCurrentFile(joinPath(directory, name));

@@ -19,6 +19,7 @@ void Session::openDocument(const std::string& path)
 {
     loadDocument(path);
     currentFile_ = path;
+    emit documentOpened();
 }
 
 void Session::setFileName(const QString& name)

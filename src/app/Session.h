@@ -72,6 +72,8 @@ public:
 
 signals:
     void documentReplaced();
+    // After documentReplaced, for a file the user opened.
+    void documentOpened();
     void fileNameChanged(const QString& name);
 
 private:

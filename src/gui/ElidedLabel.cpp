@@ -14,7 +14,13 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideLeft, contentsRect().width());
+    return fontMetrics().elidedText(text(), mode_, contentsRect().width());
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    mode_ = mode;
+    update();
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

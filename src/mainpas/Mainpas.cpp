@@ -31,6 +31,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -78,9 +79,11 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     , ui(std::make_unique<Ui::Tmain>())
     , colours_([this](Ui::UniformColors& page) { setupUniformColors(page); },
           [this](Ui::UniformColors& page, const ColourValues& values) { showUniformColors(page, values); })
-    , speeds_([this](Ui::VariableSpeeds& page) { setupVariableSpeeds(page); }, &Tmain::showVariableSpeeds)
+    , speeds_([this](Ui::VariableSpeeds& page) { setupVariableSpeeds(page); },
+          [this](Ui::VariableSpeeds& page, const SpeedsValues& values) { showVariableSpeeds(page, values); })
     , keys_([this](Ui::KeyConfigurations& page) { setupKeyConfigurations(page); },
-          &Tmain::showKeyConfigurations)
+          [this](
+              Ui::KeyConfigurations& page, const KeyValues& values) { showKeyConfigurations(page, values); })
 {
     if (dataDir_.empty())
         dataDir_ = QCoreApplication::applicationDirPath().toStdString();
@@ -101,6 +104,7 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     });
     connectHandlers();
     createShortcuts();
+    connect(&session_, &velkard::Session::documentOpened, this, &Tmain::showFile);
 #if QT_CONFIG(sessionmanager)
     // Called by the session manager, which waits for the answer.
     connect(
@@ -394,14 +398,9 @@ void Tmain::Load1Click()
 
 void Tmain::openClick()
 {
-    guarded([&] {
-        app_.open->showDialog();
-        // The resets are Open's own, not the user's edits: the document
-        // has as much, or as little, to save as before.
-        const bool modified = temp.modified();
-        resetFields();
-        temp.setModified(modified);
-    });
+    // As the menu's Open: nothing changes until a file is loaded, and the
+    // pages then show it.
+    guarded([&] { app_.open->showDialog(); });
 }
 
 void Tmain::OPen1Click()
@@ -468,13 +467,62 @@ void Tmain::resetFields()
 {
     speeds_.set([](SpeedsValues& page) {
         page.value = QString();
+        page.valueFromFile = false;
         page.variableRow = 0; // without running the list's handler
     });
     player_->name->clear();
     player_->hostname->clear();
-    // Both groups of a colour page not built still hold colour 0, so
-    // nothing moves and no slot is written.
-    colours_.set([](ColourValues& page) { page.shirt = page.pants = 0; });
+    // Each colour that moves writes the slot, shirt first, through its
+    // group's handler once the page is built.
+    if (shirt_ != 0) {
+        if (shirtGroup_)
+            shirtGroup_->button(0)->setChecked(true);
+        else
+            writeColours(0, pants_);
+    }
+    if (pants_ != 0) {
+        if (pantGroup_)
+            pantGroup_->button(0)->setChecked(true);
+        else
+            writeColours(shirt_, 0);
+    }
+}
+
+velkard::check::FileSettings Tmain::fileSettings() const
+{
+    return velkard::check::readSettings(temp.text(), velkard::check::Engine::current);
+}
+
+void Tmain::showFile()
+{
+    // The file is open whatever happens here.
+    guarded([&] {
+        const velkard::check::FileSettings settings = fileSettings();
+        showSetting(player_->name, settings, velkard::check::kNameVariable);
+        showSetting(player_->hostname, settings, velkard::check::kHostnameVariable);
+        const auto colours = settings.colours();
+        shirt_ = colours ? colours->shirt : 0;
+        pants_ = colours ? colours->pants : 0;
+        showColours();
+        speeds_.set([](SpeedsValues& page) {
+            page.value.reset();
+            page.valueFromFile = true;
+        });
+        lastCommit_.reset();
+        showKeyLabels();
+    });
+}
+
+void Tmain::writeSetting(int slot, std::string_view variable, const std::string& line)
+{
+    const int slotLine = temp.slotLine(slot);
+    const auto target = velkard::check::lineToWrite(fileSettings(), variable, slotLine);
+    if (target && *target != slotLine)
+        temp.setLine(*target, line);
+    else if (target || slotLine < 0)
+        temp.setSlot(slot, line); // the slot's line, or a new line that is the slot's from now on
+    else
+        temp.append(line);
 }
 
 void Tmain::TabSetClick()

@@ -2,8 +2,11 @@
 // pages. Each handler reads its controls, calls one rule from rules/ and
 // writes the result into the document. Only the first page is built with
 // the window; each other page is built the first time its tab is chosen.
+// After a file is opened the pages show what it sets (check/FileSettings),
+// and each edit writes the line the game takes.
 #pragma once
 
+#include "check/FileSettings.h"
 #include "document/Document.h"
 #include "mainpas/LazyPage.h"
 #include "rules/KeyBinding.h"
@@ -14,8 +17,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QButtonGroup;
+class QLineEdit;
 class QMenu;
 class Tcheck;
 
@@ -31,11 +36,11 @@ struct Application;
 class Session;
 } // namespace velkard
 
-// What the start and the resets set on the pages built later; see
-// LazyPage.
+// What the start, the resets and an opened file set on the pages built
+// later; see LazyPage.
 struct ColourValues
 {
-    std::optional<int> shirt; // the checked colours
+    std::optional<int> shirt; // checked without a handler run; 13 checks no item
     std::optional<int> pants;
 };
 struct SpeedsValues
@@ -43,6 +48,7 @@ struct SpeedsValues
     std::optional<QString> value; // val's text
     std::optional<int> variableRow; // selected without running its handler
     std::optional<QString> description; // the label's caption
+    bool valueFromFile = false; // val shows what the document sets for the selected variable
 };
 struct KeyValues
 {
@@ -129,20 +135,41 @@ private:
     void setupUniformColors(Ui::UniformColors& page);
     void showUniformColors(Ui::UniformColors& page, const ColourValues& values);
     void setupVariableSpeeds(Ui::VariableSpeeds& page);
-    static void showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values);
+    void showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values);
     void setupKeyConfigurations(Ui::KeyConfigurations& page);
-    static void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
-    // The resets of New and the toolbar's Open, through the fields' own
-    // change handling.
+    void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
+    // The resets of New, through the fields' own change handling.
     void resetFields();
     void resetKeyPage();
     // Shows keyPage_ in the key page's controls.
     void showKeyPage();
+    // What the document sets, read as the game the pages write for reads it.
+    velkard::check::FileSettings fileSettings() const;
+    // The pages show what the file just opened sets; nothing is written.
+    void showFile();
+    // Writes line where the game takes it as the setting held in variable,
+    // slot being the setting's slot (see check::lineToWrite).
+    void writeSetting(int slot, std::string_view variable, const std::string& line);
+    // nameChange and hostnameChange: the field's text after head.
+    void writeField(QLineEdit* field, int slot, std::string_view head, std::string_view variable);
+    // Shows what the document sets for variable in field, writing nothing.
+    void showSetting(
+        QLineEdit* field, const velkard::check::FileSettings& settings, std::string_view variable);
+    // The colour groups show shirt_ and pants_.
+    void showColours();
+    // Writes the colour line and holds the colours it was written from.
+    void writeColours(int shirt, int pants);
+    // val shows the value the document sets for the selected variable.
+    void showValue(Ui::VariableSpeeds& page);
+    // The key page's two labels: what the key chosen is bound to, and the
+    // line Commit writes.
+    void showKeyLabels();
     std::string dataFile(const char* name) const;
     // Sets the description label's caption at its width of 160.
     void showDescription(const QString& text);
-    // Shows the selected variable's description; the list's keys run it
-    // alone, a click runs it as part of variableChange.
+    // Shows the selected variable's description and the value the
+    // document sets for it; the list's keys run it alone, a click runs it
+    // as part of variableChange.
     void describeVariable();
 
     velkard::Session& session_;
@@ -158,4 +185,16 @@ private:
     QMenu* PopupMenu1 = nullptr;
     Tcheck* check_ = nullptr; // made on first use
     velkard::rules::KeyPageState keyPage_; // the page only renders it
+    // The colours slot 49 is written from: the groups' checked items, or
+    // the file's colour where they list none. The groups only render them.
+    int shirt_ = 0;
+    int pants_ = 0;
+    // The key the last Commit bound and what it was bound to before, told
+    // on the page until the player chooses another key.
+    struct CommitNote
+    {
+        std::string key;
+        velkard::check::Binding before;
+    };
+    std::optional<CommitNote> lastCommit_;
 };

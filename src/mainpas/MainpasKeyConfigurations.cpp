@@ -1,5 +1,6 @@
 // The Key Configurations page: a key bound to one action, or a sequence
-// of actions collected press by press. Built on first use.
+// of actions collected press by press; what the document binds the key to,
+// and the line Commit writes. Built on first use.
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -7,11 +8,14 @@
 #include "mainpas/PageHelpers.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"
+#include "text/DisplayText.h"
 #include "ui_Mainpas.h"
 #include "ui_MainpasKeyConfigurations.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 using velkard::gui::chainBeforeTabs;
 using velkard::gui::fromCp1252;
@@ -34,6 +38,23 @@ std::string keyText(const QString& text)
     if (fromCp1252(bytes) != text)
         return std::string(1, '\x1a');
     return bytes;
+}
+
+// A text of the document shown in a label: a control character as U+FFFD.
+QString labelText(std::string_view bytes)
+{
+    return velkard::gui::withoutControls(fromCp1252(bytes), QChar::ReplacementCharacter);
+}
+
+// What the page's controls give a Commit press.
+rules::CommitInput commitInput(const Ui::KeyConfigurations& page)
+{
+    rules::CommitInput input;
+    input.off = page.off->isChecked();
+    input.key = keyText(page.key->text());
+    input.othrkey = keyText(page.othrkey->currentText());
+    input.movement = selectedRow(page.mvmnt);
+    return input;
 }
 
 } // namespace
@@ -73,8 +94,23 @@ void Tmain::setupKeyConfigurations(Ui::KeyConfigurations& page)
     velkard::gui::clearDefaultButtons(ui->KeyConfigurations);
     chainBeforeTabs(ui->KeyConfigurations, ui->TabSet);
 
+    // A key's text gives way at its end, a line to write in its middle,
+    // keeping the alias pair's binding in view.
+    page.bound->setElideMode(Qt::ElideRight);
+    page.towrite->setElideMode(Qt::ElideMiddle);
     showKeyConfigurations(page, { std::nullopt, std::nullopt, keyPage_ });
 
+    // A key chosen anew is told afresh; a change of the action or its sign
+    // changes the line to write.
+    const auto keyChosen = [this] {
+        lastCommit_.reset();
+        guarded([&] { showKeyLabels(); });
+    };
+    const auto lineChanged = [this] { guarded([&] { showKeyLabels(); }); };
+    connect(page.key, &QLineEdit::textChanged, this, keyChosen);
+    connect(page.othrkey, &QComboBox::editTextChanged, this, keyChosen);
+    connect(page.mvmnt, &QListWidget::currentRowChanged, this, lineChanged);
+    connect(page.off, &QCheckBox::toggled, this, lineChanged);
     connect(page.Ok, &QPushButton::clicked, this, &Tmain::OkClick);
     connect(page.enterin, &QPushButton::clicked, this, &Tmain::enterinClick);
     connect(page.Stop, &QPushButton::clicked, this, &Tmain::StopClick);
@@ -93,6 +129,7 @@ void Tmain::showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& 
     }
     if (values.movementRow)
         selectRow(page.mvmnt, *values.movementRow);
+    showKeyLabels();
 }
 
 void Tmain::resetKeyPage()
@@ -110,25 +147,58 @@ void Tmain::showKeyPage()
     keys_.set([&](KeyValues& page) { page.state = keyPage_; });
 }
 
+void Tmain::showKeyLabels()
+{
+    if (!keys_.built())
+        return; // shown when it is
+    Ui::KeyConfigurations& page = keys_.form();
+    const rules::CommitInput input = commitInput(page);
+    QString bound;
+    QString towrite;
+    try {
+        // After a Commit that bound a key, that key, with what it replaced,
+        // until another key is chosen.
+        const std::string key = lastCommit_ ? lastCommit_->key : rules::boundKey(keyPage_, input);
+        const velkard::check::Binding now = fileSettings().binding(key);
+        bound = labelText(
+            velkard::check::describeBinding(key, now, lastCommit_ ? &lastCommit_->before : nullptr));
+        if (const auto line = rules::pendingLine(keyPage_, input))
+            towrite = (keyPage_.sequence.empty() ? QStringLiteral("Commit writes: ")
+                                                 : QStringLiteral("The sequence writes: "))
+                + labelText(*line);
+    } catch (const velkard::Error& error) {
+        // A key Commit would refuse, in the words of its refusal.
+        bound = QString::fromUtf8(error.what()) + u'.';
+    }
+    page.bound->setText(bound);
+    page.towrite->setText(towrite);
+}
+
 void Tmain::OkClick()
 {
     guarded([&] {
         Ui::KeyConfigurations& page = keys_.form();
-        rules::CommitInput input;
-        input.off = page.off->isChecked();
-        input.key = keyText(page.key->text());
-        input.othrkey = keyText(page.othrkey->currentText());
-        input.movement = selectedRow(page.mvmnt);
+        const rules::CommitInput input = commitInput(page);
         page.off->setChecked(false);
 
         // A refused press or a refused append skips the rest: the page and
         // key keep what they showed.
         rules::CommitResult result = rules::commitPress(keyPage_, input);
-        if (result.append)
+        lastCommit_.reset();
+        if (result.append) {
+            // The key the line binds, told with what it replaced.
+            const std::string key = rules::boundKey(keyPage_, input);
+            const velkard::check::Binding before = fileSettings().binding(key);
             temp.append(*result.append);
+            lastCommit_ = CommitNote { key, before };
+        }
         keyPage_ = std::move(result.state);
+        {
+            // Emptied by the Commit, not chosen anew.
+            const QSignalBlocker blocker(page.key);
+            page.key->clear();
+        }
         showKeyPage();
-        page.key->clear();
     });
 }
 

@@ -1,5 +1,7 @@
 // The Uniform Colors page: the shirt's and the pants' colour groups, which
-// write the colour slot together. Built on first use.
+// write the colour line together. Built on first use; the colours are held
+// by the window, so a click on one group keeps the other's colour, even
+// one the groups do not list.
 #include "mainpas/Mainpas.h"
 
 #include "gui/MessageBoxes.h"
@@ -35,21 +37,10 @@ QPixmap swatch(std::uint32_t rgb)
     return pixmap;
 }
 
-// The same for the colour slot and the two colour groups.
-void writeColourSlot(velkard::Document& document, QButtonGroup* shirt, QButtonGroup* pants)
+// The group's checked colour; colour when it checks none.
+int checkedOr(const QButtonGroup* group, int colour)
 {
-    try {
-        document.setSlot(velkard::kColorSlot, rules::colorLine(shirt->checkedId(), pants->checkedId()));
-    } catch (const velkard::Error&) {
-        if (const auto held = rules::colorsOf(document.slotView(velkard::kColorSlot))) {
-            const QSignalBlocker shirtBlocker(shirt);
-            const QSignalBlocker pantsBlocker(pants);
-            for (const auto& [group, id] : { std::pair { shirt, held->first }, { pants, held->second } })
-                if (QAbstractButton* button = group->button(id))
-                    button->setChecked(true);
-        }
-        throw;
-    }
+    return group && group->checkedId() >= 0 ? group->checkedId() : colour;
 }
 
 // A radio item that, like a row of a radio group, takes a click anywhere on
@@ -63,12 +54,31 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-// Tab and Shift+Tab enter a colour group at its checked colour, from which
-// the arrow keys move the check; the other items take the focus by click.
+// Tab and Shift+Tab enter a colour group at its checked colour (its first
+// when it checks none), from which the arrow keys move the check; the other
+// items take the focus by click.
 void tabToChecked(QButtonGroup* group)
 {
+    const QAbstractButton* entry = group->checkedButton() ? group->checkedButton() : group->buttons().first();
     for (QAbstractButton* button : group->buttons())
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        button->setFocusPolicy(button == entry ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Checks colour in group, or no item for a colour it does not list,
+// without running its handler.
+void showChecked(QButtonGroup* group, int colour)
+{
+    const QSignalBlocker blocker(group);
+    if (QAbstractButton* button = group->button(colour)) {
+        button->setChecked(true);
+        return;
+    }
+    if (QAbstractButton* checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+    tabToChecked(group);
 }
 
 void fillColourGroup(QWidget* box, QButtonGroup* group)
@@ -118,18 +128,36 @@ void Tmain::setupUniformColors(Ui::UniformColors& page)
 
 void Tmain::showUniformColors(Ui::UniformColors&, const ColourValues& values)
 {
-    // Checking the colour already checked changes nothing and writes
-    // nothing.
     if (values.shirt)
-        shirtGroup_->button(*values.shirt)->setChecked(true);
+        showChecked(shirtGroup_, *values.shirt);
     if (values.pants)
-        pantGroup_->button(*values.pants)->setChecked(true);
+        showChecked(pantGroup_, *values.pants);
+}
+
+void Tmain::showColours()
+{
+    colours_.set([this](ColourValues& page) {
+        page.shirt = shirt_;
+        page.pants = pants_;
+    });
 }
 
 void Tmain::ShirtClick()
 {
-    guarded([&] {
-        colours_.form(); // the groups are the page's
-        writeColourSlot(temp, shirtGroup_, pantGroup_);
-    });
+    guarded([&] { writeColours(checkedOr(shirtGroup_, shirt_), checkedOr(pantGroup_, pants_)); });
+}
+
+void Tmain::writeColours(int shirt, int pants)
+{
+    try {
+        writeSetting(velkard::kColorSlot, velkard::check::kColorVariable, rules::colorLine(shirt, pants));
+    } catch (const velkard::Error&) {
+        // Refused (the document is full): the groups show again the
+        // colours the line still holds.
+        showColours();
+        throw;
+    }
+    shirt_ = shirt;
+    pants_ = pants;
+    showColours(); // also on a page built later
 }

@@ -1,6 +1,8 @@
 // The Variable Speeds page: a variable picked from the list, its
-// description, and its value written into its slot. Built on first use.
+// description and the value the document sets for it, and a value written
+// where the game takes it. Built on first use.
 #include "app/Application.h"
+#include "check/Console.h"
 #include "dialogs/Execpas.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
@@ -39,8 +41,8 @@ void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
     velkard::gui::clearDefaultButtons(ui->VariableSpeeds);
     chainBeforeTabs(ui->VariableSpeeds, ui->TabSet);
 
-    // Browsing the list with the keys shows each description and leaves
-    // the focus in the list; a click also moves it to the value.
+    // Browsing the list with the keys shows each description and value and
+    // leaves the focus in the list; a click also moves it to the value.
     connect(page.variable, &QListWidget::itemSelectionChanged, this, &Tmain::describeVariable);
     connect(page.variable, &QListWidget::itemClicked, this, &Tmain::variableChange);
     connect(page.commit, &QPushButton::clicked, this, &Tmain::commitClick);
@@ -60,6 +62,18 @@ void Tmain::showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& val
         page.arg->setText(*values.description);
         page.arg->resize(160, page.arg->heightForWidth(160));
     }
+    if (values.valueFromFile)
+        showValue(page);
+}
+
+void Tmain::showValue(Ui::VariableSpeeds& page)
+{
+    const int i = selectedRow(page.variable);
+    const velkard::check::Setting* setting
+        = i < 0 ? nullptr : fileSettings().variable(velkard::check::firstWord(complist.lineView(i)));
+    // Never a text left from another variable; a value the field cannot
+    // show as it stands is not shown.
+    page.val->setText(setting ? velkard::gui::fieldText(setting->value).value_or(QString()) : QString());
 }
 
 void Tmain::showDescription(const QString& text)
@@ -75,6 +89,7 @@ void Tmain::describeVariable()
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
         showDescription(text);
+        showValue(speeds_.form());
     });
 }
 
@@ -95,7 +110,9 @@ void Tmain::commitClick()
         const int i = selectedRow(page.variable);
         if (i < 0)
             return; // no variable selected: no slot to write
-        temp.setSlot(i, rules::variableLine(complist.line(i), toCp1252(page.val->text())));
+        const std::string head = complist.line(i);
+        writeSetting(
+            i, velkard::check::firstWord(head), rules::variableLine(head, toCp1252(page.val->text())));
     });
 }
 

@@ -169,6 +169,20 @@ CommitResult commitPress(const KeyPageState& state, const CommitInput& input)
     return result;
 }
 
+std::string boundKey(const KeyPageState& state, const CommitInput& input)
+{
+    return state.sequence.empty() ? keyName(input) : state.key;
+}
+
+std::optional<std::string> pendingLine(const KeyPageState& state, const CommitInput& input)
+{
+    if (!state.sequence.empty())
+        return sequenceLine(state);
+    if (state.seqmode)
+        return std::nullopt;
+    return commitPress(state, input).append;
+}
+
 KeyPageState enterSequence(KeyPageState state)
 {
     state.stopShown = true;

@@ -65,6 +65,15 @@ CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
 // The line a stopped sequence is written as.
 std::string sequenceLine(const KeyPageState& state);
 
+// The key the next line binds: a held sequence's, else the fields' as
+// commitPress names it. Throws as commitPress does for a key it refuses.
+std::string boundKey(const KeyPageState& state, const CommitInput& input);
+
+// The line the next Commit appends, or for a held sequence the line it
+// will be written as; none while collecting has not begun or the press
+// would append nothing. Throws as commitPress does.
+std::optional<std::string> pendingLine(const KeyPageState& state, const CommitInput& input);
+
 // "Enter Sequence Mode", "Stop Sequence Collecting" and "Or Cancel".
 KeyPageState enterSequence(KeyPageState state);
 KeyPageState stopSequence(KeyPageState state);

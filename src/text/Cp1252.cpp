@@ -26,6 +26,14 @@ QString fromCp1252(std::string_view bytes)
     return out;
 }
 
+std::optional<QString> fieldText(std::string_view bytes)
+{
+    for (const unsigned char b : bytes)
+        if (b < 0x20 || b == 0x7f || b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d)
+            return std::nullopt;
+    return fromCp1252(bytes);
+}
+
 std::string toCp1252(const QString& text)
 {
     std::string out;

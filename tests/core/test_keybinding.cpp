@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct Page
     std::string key;
     bool off = false;
     std::vector<std::string> lines;
+    // Called before each Commit press, with what the press reads.
+    std::function<void(const KeyPageState&, const CommitInput&)> beforeCommit;
 
     void run(const Step& step)
     {
@@ -60,6 +63,8 @@ struct Page
         key = step.key;
         off = step.off;
         CommitInput input { off, key, step.othrkey, step.movement };
+        if (beforeCommit)
+            beforeCommit(state, input);
         off = false; // unchecked before anything else, even when refused
         CommitResult result = commitPress(state, input);
         if (result.append)
@@ -99,6 +104,35 @@ TEST_P(KeyBindingScenario, AppendsLinesAndEndsInState)
     EXPECT_EQ(page.state.sequence, s.end.sequence);
     EXPECT_TRUE(page.key.empty());
     EXPECT_FALSE(page.off);
+}
+
+// What the page tells before each press: the line it appends, or while
+// collecting the line the sequence so far will be written as; and the key
+// that line binds.
+TEST_P(KeyBindingScenario, TellsTheLineEachCommitWrites)
+{
+    Page page;
+    std::vector<std::string> told;
+    page.beforeCommit = [&](const KeyPageState& state, const CommitInput& input) {
+        try {
+            const auto line = pendingLine(state, input);
+            const CommitResult result = commitPress(state, input);
+            if (state.seqmode)
+                EXPECT_EQ(line, state.sequence.empty() ? std::nullopt : std::optional(sequenceLine(state)));
+            else
+                EXPECT_EQ(line, result.append);
+            if (line && !state.seqmode) {
+                told.push_back(*line);
+                const std::string key = boundKey(state, input);
+                EXPECT_NE(line->find("BIND " + key + ' '), std::string::npos) << *line;
+            }
+        } catch (const velkard::Error&) {
+            EXPECT_THROW(commitPress(state, input), velkard::Error);
+        }
+    };
+    for (const Step& step : GetParam().steps)
+        page.run(step);
+    EXPECT_EQ(told, page.lines);
 }
 
 // The state a scenario ends in: what it compares, the rest left empty.

@@ -102,6 +102,8 @@ void KeyboardTest::browsingVariablesKeepsFocusInTheList()
     QTest::keyClicks(val, QStringLiteral("400"));
     QTest::keyClick(val, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), variable);
+    // The row browsed to has a value of its own in the document.
+    main_->temp.setLine(row, QStringLiteral("head%1 250").arg(row).toStdString());
 
     for (const Press& p : presses) {
         if (p.text.isEmpty())
@@ -113,10 +115,14 @@ void KeyboardTest::browsingVariablesKeepsFocusInTheList()
     QCOMPARE(variable->currentRow(), row);
     QVERIFY(variable->item(row)->isSelected());
     QCOMPARE(w<QLabel>("arg")->text(), description);
-    QCOMPARE(val->text(), QStringLiteral("400"));
+    // Each row shows its own value, never the one typed for another.
+    QCOMPARE(val->text(), QStringLiteral("250"));
 
     // Commit, reached by Tab, writes the value typed for the row browsed to.
     QTest::keyClick(variable, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), val);
+    val->selectAll();
+    QTest::keyClicks(val, QStringLiteral("400"));
     QTest::keyClick(val, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w<QPushButton>("commit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

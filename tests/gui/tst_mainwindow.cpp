@@ -48,7 +48,7 @@ private slots:
     void newRestoresTemplateAndResetsFieldsInOrder();
     void newWithFieldsAlreadyResetWritesNothing();
     void newWithoutTemplateShowsErrorAndChangesNothing();
-    void toolbarOpenResetsAtOnceMenuOpenDoesNot();
+    void openChangesNothingUntilAFileIsLoaded();
     void tabsSwitchPages();
     void pagesAreBuiltOnFirstChoiceOfTheirTab();
     void pagesBuiltAfterResetsShowThem();
@@ -263,25 +263,31 @@ void MainWindowTest::newWithoutTemplateShowsErrorAndChangesNothing()
     QCOMPARE(name->text(), QStringLiteral("Ann"));
 }
 
-void MainWindowTest::toolbarOpenResetsAtOnceMenuOpenDoesNot()
+void MainWindowTest::openChangesNothingUntilAFileIsLoaded()
 {
+    // The toolbar's Open as the menu's: shown and cancelled, it leaves the
+    // fields and the player's lines as they were.
     start();
     auto* name = child<QLineEdit>(main_, "name");
     name->setText(QStringLiteral("Ann"));
     choosePage(main_, 1);
-    child<QRadioButton>(main_, "Pant2")->setChecked(true);
-
-    child<QAction>(main_->popupMenu(), "OPen1")->trigger();
-    QVERIFY(app_->open->isVisible());
-    QCOMPARE(name->text(), QStringLiteral("Ann"));
-    QCOMPARE(main_->temp.line(49), std::string("color 0 2"));
-    app_->open->closeDialog();
+    child<QRadioButton>(main_, "Shirt4")->setChecked(true);
+    child<QRadioButton>(main_, "Pant6")->setChecked(true);
+    const std::string before = main_->temp.text();
+    QCOMPARE(main_->temp.line(49), std::string("color 4 6"));
 
     QTest::mouseClick(child<QPushButton>(main_, "open"), Qt::LeftButton);
     QVERIFY(app_->open->isVisible());
-    QCOMPARE(name->text(), QString());
-    QCOMPARE(main_->temp.line(47), std::string("name "));
-    QCOMPARE(main_->temp.line(49), std::string("color 0 0"));
+    QTest::mouseClick(child<QPushButton>(app_->open.get(), "Cancel"), Qt::LeftButton);
+    child<QAction>(main_->popupMenu(), "OPen1")->trigger();
+    QVERIFY(app_->open->isVisible());
+    app_->open->closeDialog();
+
+    QCOMPARE(name->text(), QStringLiteral("Ann"));
+    QVERIFY(child<QRadioButton>(main_, "Shirt4")->isChecked());
+    QVERIFY(child<QRadioButton>(main_, "Pant6")->isChecked());
+    QCOMPARE(main_->temp.text(), before);
+    QVERIFY(main_->temp.modified()); // still the player's edits to save
 }
 
 void MainWindowTest::tabsSwitchPages()
@@ -329,14 +335,12 @@ void MainWindowTest::pagesAreBuiltOnFirstChoiceOfTheirTab()
 
 void MainWindowTest::pagesBuiltAfterResetsShowThem()
 {
-    // The resets of New and of the toolbar's Open reach pages not built
-    // yet as they reach built ones: a page shows them once built, and a
-    // reset that changes nothing writes nothing.
+    // The resets of New reach pages not built yet as they reach built
+    // ones: a page shows them once built, and a reset that changes nothing
+    // writes nothing.
     start();
-    main_->temp.setLine(49, "color 3 3");
-    QTest::mouseClick(child<QPushButton>(main_, "open"), Qt::LeftButton);
-    app_->open->closeDialog();
-    QCOMPARE(main_->temp.line(49), std::string("color 3 3"));
+    QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
+    QVERIFY(!main_->temp.modified());
 
     const std::string before = main_->temp.text();
     velkard::test::buildEveryPage(main_);
@@ -529,9 +533,10 @@ void MainWindowTest::usualKeysDoWhatTheButtonsDo()
 
     velkard::gui::setPrintDialogSeam(nullptr);
     QCOMPARE(main_->temp.count() == 50, result == u"template");
-    // The toolbar's Open: the dialog shows and the fields are reset at once.
+    // The toolbar's Open: the dialog shows, and nothing changes until a
+    // file is loaded.
     QCOMPARE(app_->open.created() && app_->open->isVisible(), result == u"open");
-    QCOMPARE(name->text().isEmpty(), result == u"template" || result == u"open");
+    QCOMPARE(name->text().isEmpty(), result == u"template");
     QCOMPARE(app_->save.created() && app_->save->isVisible(), result == u"save");
     QCOMPARE(printDialogs, result == u"print" ? 1 : 0);
     QCOMPARE(app_->About.created() && app_->About->isVisible(), result == u"about");

@@ -256,8 +256,8 @@ void fillToTheCap(velkard::Document& document)
     }
 }
 
-// A refused slot write puts the field back to the value its slot still
-// holds, so that what the field shows is what will be saved.
+// A refused write puts the field back to the value the document still
+// sets, so that what the field shows is what will be saved.
 void PagesTest::refusedWritePutsTheFieldBack_data()
 {
     QTest::addColumn<QString>("field");
@@ -287,11 +287,11 @@ void PagesTest::refusedWritePutsTheFieldBack_data()
                                                  << "abcd"
                                                  << ""
                                                  << "echo";
-    // Not a name line (it runs a second command), so the slot holds nothing.
+    // Not the slot's line (it runs a second command), but it sets the name.
     QTest::newRow("a name line chaining a command") << "name" << 47 << ""
                                                     << "name Bob; quit"
                                                     << "x"
-                                                    << ""
+                                                    << "Bob"
                                                     << "name Bob; quit";
 }
 

@@ -1,7 +1,7 @@
 // A player's own autoexec.cfg through the real windows: opened with the
-// Open dialog, nickname, colours and a variable set on their pages, saved
-// with the Save dialog. Every line the player wrote is in the saved file,
-// in order, with the settings after them.
+// Open dialog, shown on the pages, nickname, colours and a variable set on
+// them, saved with the Save dialog. Every line the player wrote is in the
+// saved file, in order, with the settings after them.
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "dialogs/Openpas.h"
@@ -86,12 +86,23 @@ void PlayersFileTest::editsKeepEveryLineThePlayerWrote()
     QTest::keyClicks(openName, QStringLiteral("autoexec.cfg"));
     QTest::mouseClick(child<QPushButton>(app->open.get(), "Open"), Qt::LeftButton);
     QCOMPARE(main->temp.count(), lines.size());
+    QVERIFY(!main->temp.modified());
 
-    QTest::keyClicks(child<QLineEdit>(main, "name"), QStringLiteral("Ann"));
+    // The pages show what the file sets: the name of line 8 without its
+    // quotes, and colour 13, which the groups do not list: a click on one
+    // group keeps the other's colour.
+    auto* name = child<QLineEdit>(main, "name");
+    QCOMPARE(name->text(), QStringLiteral("Old Nick"));
+    QCOMPARE(child<QLineEdit>(main, "hostname")->text(), QStringLiteral("LAN"));
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Ann"));
     choosePage(main, 1);
-    for (const char* colour : { "Shirt4", "Pant6" }) {
+    for (const QRadioButton* button : main->findChildren<QRadioButton*>())
+        QVERIFY(!button->isChecked());
+    for (const auto& [colour, line] : { std::pair { "Shirt4", "color 4 13" }, { "Pant6", "color 4 6" } }) {
         auto* button = child<QRadioButton>(main, colour);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QCOMPARE(main->temp.line(49), std::string(line));
     }
     choosePage(main, 2);
     auto* variable = child<QListWidget>(main, "variable");

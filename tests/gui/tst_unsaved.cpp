@@ -237,15 +237,16 @@ void UnsavedTest::questionNamesTheCurrentFile()
 
 void UnsavedTest::resetsOfNewAndOpenLeaveNothingToSave()
 {
-    // The resets of New and of the toolbar's Open write slots as the user's
-    // edits do, but are the commands' own: they leave nothing new to save.
+    // The resets of New write slots as the user's edits do, but are the
+    // command's own: they leave nothing new to save. The toolbar's Open
+    // resets nothing: shown and closed, it leaves the document as it was.
     start();
     choosePage(main_, 1);
     child<QRadioButton>(main_, "Shirt4")->setChecked(true);
     QTest::keyClicks(child<QLineEdit>(main_, "hostname"), QStringLiteral("srv"));
     main_->temp.setModified(false); // as after a save
     QTest::mouseClick(child<QPushButton>(main_, "open"), Qt::LeftButton);
-    QCOMPARE(main_->temp.line(velkard::kColorSlot), std::string("color 0 0"));
+    QCOMPARE(main_->temp.line(velkard::kColorSlot), std::string("color 4 0"));
     QVERIFY(!main_->temp.modified());
     app_->open->closeDialog();
 

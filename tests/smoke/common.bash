@@ -41,6 +41,47 @@ poll() {
 # The first visible window whose name matches the pattern.
 visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
 
+# Whether the window $main has this caption.
+title_is() { [ "$(xdotool getwindowname "$main")" = "$1" ]; }
+
+# Clicks at x, y inside the client area of window $1. Under a window
+# manager xdotool's own geometry counts the frame twice; xwininfo's does not.
+click_in() {
+  local x y
+  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+# Starts $binary with the arguments after the first, its output in
+# $work/log, and waits for its main window, $main, to take the caption
+# "Velkard - $1". Without a window manager nothing activates the window
+# until it is clicked; the caption follows the first activation.
+start_main() {
+  local caption=$1
+  shift
+  "$binary" "$@" >"$work/log" 2>&1 &
+  pid=$!
+  poll visible_window '^Velkard' || fail "the main window did not show"
+  main=$(visible_window '^Velkard')
+  click_in "$main" 10 300
+  poll title_is "Velkard - $caption" || fail "no 'Velkard - $caption' title"
+}
+
+# Shows the save or open dialog from the toolbar button at x, replaces its
+# file name and presses its Save or Open button.
+use_dialog() {
+  local button_x=$1 caption=$2 name=$3 dialog
+  click_in "$main" "$button_x" 20
+  poll visible_window "^$caption\$" || fail "the dialog \"$caption\" did not show"
+  dialog=$(visible_window "^$caption\$")
+  click_in "$dialog" 89 40        # fnam
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$name"
+  click_in "$dialog" 208 40       # Save / Open
+  poll title_is "Velkard - $name" || fail "title is '$(xdotool getwindowname "$main")', not 'Velkard - $name'"
+}
+
 # Waits, at most about five seconds, for the program to end, which it must
 # do with status 0; what it was waiting for names the failure.
 ends_with_status_0() {

@@ -39,15 +39,6 @@ main=$(visible_window '^Velkard')
 transient=$(xprop -id "$notice" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*$' || true)
 [ -n "$transient" ] && [ $((transient)) = "$main" ] || fail "the notice is transient for '$transient', not the main window $main"
 
-# Clicks at x, y inside the client area of window $1. Under a window
-# manager xdotool's own geometry counts the frame twice; xwininfo's does not.
-click_in() {
-  local x y
-  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
-}
-
 # The window manager's stacking list runs from the bottom up.
 notice_on_top() {
   local stacking

@@ -1,7 +1,9 @@
 # A user's round trip in the real program on Xvfb, driven with xdotool:
 # type 'Ann' as nickname, bind 'w' to "Move Forwards", Save as mine.cfg;
 # then New, Open mine.cfg and Save it again as back.cfg, which must hold the
-# same bytes. Controls are found by their place inside the window.
+# same bytes. After the first Save the toolbar's Open is cancelled: a Save
+# as again.cfg holds the same bytes still. Controls are found by their
+# place inside the window.
 #   bash roundtrip.sh <velkard-binary> <build-dir> <source-dir>
 set -euo pipefail
 
@@ -10,38 +12,9 @@ on_own_display "$@"
 
 binary=$(readlink -f "$1")
 work=$(mktemp -d)
-title_is() { [ "$(xdotool getwindowname "$main")" = "$1" ]; }
-
-# Clicks at x, y inside the client area of window $1.
-click_in() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
-
-# Shows the save or open dialog from the toolbar, replaces its file name
-# and presses its Save or Open button.
-use_dialog() {
-  local button_x=$1 caption=$2 name=$3 dialog
-  click_in "$main" "$button_x" 20
-  poll visible_window "^$caption\$" || fail "the dialog \"$caption\" did not show"
-  dialog=$(visible_window "^$caption\$")
-  click_in "$dialog" 89 40        # fnam
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$name"
-  click_in "$dialog" 208 40       # Save / Open
-  poll title_is "Velkard - $name" || fail "title is '$(xdotool getwindowname "$main")', not 'Velkard - $name'"
-}
 
 cd "$work"
-"$binary" >"$work/log" 2>&1 &
-pid=$!
-poll visible_window '^Velkard' || fail "the main window did not show"
-main=$(visible_window '^Velkard')
-# Without a window manager nothing activates the window until it is
-# clicked; the caption follows the first activation.
-click_in "$main" 10 300
-poll title_is "Velkard - New File" || fail "no 'Velkard - New File' title"
+start_main "New File"
 
 # Player Data: the nickname.
 click_in "$main" 304 146
@@ -62,6 +35,14 @@ lines=$(wc -l <mine.cfg)
 [ "$(sed -n 48p mine.cfg)" = $'name Ann\r' ] || fail "line 47 is '$(sed -n 48p mine.cfg)', not 'name Ann'"
 last=$(tail -n 1 mine.cfg | tr -d '\r')
 [ "$last" = "BIND w +forward" ] || fail "the last line is '$last', not 'BIND w +forward'"
+
+# The toolbar's Open, cancelled, changes nothing: the nickname typed stays.
+click_in "$main" 106 20
+poll visible_window '^Open Configuration File$' || fail "the open dialog did not show"
+click_in "$(visible_window '^Open Configuration File$')" 281 40   # Cancel
+use_dialog 178 "Save Configuration File" again.cfg
+poll test -s again.cfg || fail "again.cfg was not written"
+cmp -s mine.cfg again.cfg || fail "the toolbar's Open, cancelled, changed the lines: $(diff <(tr -d '\r' <mine.cfg) <(tr -d '\r' <again.cfg) | head -5)"
 
 # New, then the saved file back through the open dialog, then out again.
 click_in "$main" 34 20

@@ -354,7 +354,7 @@ void FileControls::activateDirectory(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const std::string path = directoryRows_->bytes(index.row());
+    const std::string path(directoryRows_->bytes(index.row()));
     if (!velkard::isDirectory(path)) {
         // It has gone, perhaps with the directory shown: say so, and show
         // the nearest one that is still there.
@@ -373,7 +373,7 @@ void FileControls::pickFile()
     if (selected.isEmpty())
         return;
     const int row = selected.first().row();
-    showFileName(fileRows_->text(row), fileRows_->bytes(row));
+    showFileName(fileRows_->text(row), std::string(fileRows_->bytes(row)));
     fileName_->selectAll();
 }
 

@@ -7,8 +7,17 @@ namespace velkard::gui {
 void NameListModel::setRows(std::vector<std::string> bytes, int pathRows)
 {
     beginResetModel();
-    bytes_ = std::move(bytes);
-    bytes_.shrink_to_fit();
+    std::size_t size = 0;
+    for (const std::string& row : bytes)
+        size += row.size();
+    std::string all;
+    all.reserve(size);
+    std::vector<std::size_t> ends;
+    ends.reserve(bytes.size());
+    for (const std::string& row : bytes)
+        ends.push_back(all.append(row).size());
+    bytes_ = std::move(all);
+    ends_ = std::move(ends);
     pathRows_ = pathRows;
     endResetModel();
 }
@@ -24,13 +33,13 @@ void NameListModel::setIcons(QIcon open, QIcon closed)
 {
     open_ = std::move(open);
     closed_ = std::move(closed);
-    if (!bytes_.empty())
+    if (!ends_.empty())
         emit dataChanged(index(0), index(rowCount() - 1), { Qt::DecorationRole });
 }
 
 int NameListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(bytes_.size());
+    return parent.isValid() ? 0 : int(ends_.size());
 }
 
 QVariant NameListModel::data(const QModelIndex& index, int role) const
@@ -46,7 +55,7 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const
         return icon.isNull() ? QVariant() : QVariant(icon);
     }
     case BytesRole:
-        return QByteArray::fromStdString(bytes(row));
+        return QByteArray(bytes(row).data(), qsizetype(bytes(row).size()));
     case DepthRole:
         return depth(row);
     default:

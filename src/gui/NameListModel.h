@@ -1,12 +1,13 @@
 // The rows of a file dialog's list: names or paths in list order, kept as
 // the file system's bytes and shown decoded (see DisplayText.h), each text
 // made when a view asks for it: a folder of many files costs its names'
-// bytes, and no object or text per row.
+// bytes, one after another, and no object or text per row.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QIcon>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkard::gui {
@@ -30,7 +31,11 @@ public:
     void setRows(std::vector<std::string> bytes, int pathRows = 0);
     void clear() { setRows({}); }
 
-    const std::string& bytes(int row) const { return bytes_[std::size_t(row)]; }
+    std::string_view bytes(int row) const
+    {
+        const std::size_t at = row == 0 ? 0 : ends_[std::size_t(row) - 1];
+        return std::string_view(bytes_).substr(at, ends_[std::size_t(row)] - at);
+    }
     QString text(int row) const;
     int depth(int row) const { return row < pathRows_ ? row : pathRows_; }
     bool isOpen(int row) const { return row < pathRows_; }
@@ -43,7 +48,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<std::string> bytes_;
+    std::string bytes_; // every row's, one after another
+    std::vector<std::size_t> ends_; // where each row ends in them
     int pathRows_ = 0;
     QIcon open_;
     QIcon closed_;

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     velkard::gui::DisplayGuard display;
     QApplication application(argc, argv);
     display.opened();
+    velkard::gui::leaveActivationToCompositor();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
@@ -48,6 +49,6 @@ int main(int argc, char** argv)
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);
     if (!opened)
-        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), app->main);
     return QApplication::exec();
 }

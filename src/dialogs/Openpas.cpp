@@ -43,7 +43,7 @@ void Topen::OpenClick()
         const auto file = controls_->chosenFile();
         auto load = [this, file, name = ui->fnam->text()] {
             if (!file || !openFile(file->path, file->name, name))
-                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), this);
         };
         if (file && replaceCheck_ && replaceCheck_(this, load) != velkard::Proceed::Now)
             return; // kept, or opened once the changes are saved

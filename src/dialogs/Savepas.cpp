@@ -39,7 +39,7 @@ void Tsave::SaveClick()
             return;
         const bool saved = file && saveFile(file->path, file->name, ui->fnam->text());
         if (!saved)
-            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));
+            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"), this);
         closeDialog();
         emit saveEnded(saved);
     });

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "check/Console.h"
 #include "dialogs/Execpas.h"
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -29,8 +30,12 @@ namespace rules = velkard::rules;
 void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
 {
     page.setupUi(ui->VariableSpeeds);
-    for (std::string_view item : rules::kVariables)
-        page.variable->addItem(fromCp1252(item));
+    // Each item's description, which the label shows for the selected one,
+    // is its description for a screen reader too.
+    for (std::size_t i = 0; i < rules::kVariables.size(); ++i) {
+        auto* item = new QListWidgetItem(fromCp1252(rules::kVariables[i]), page.variable);
+        item->setData(Qt::AccessibleDescriptionRole, description(int(i)));
+    }
     // Descriptions are data, shown as they stand, never as markup.
     page.arg->setTextFormat(Qt::PlainText);
     velkard::gui::setFallback(page.execcmmands, QFont::SansSerif);
@@ -83,14 +88,18 @@ void Tmain::showDescription(const QString& text)
     speeds_.set([&](SpeedsValues& page) { page.description = text; });
 }
 
+QString Tmain::description(int i) const
+{
+    QString text = fromCp1252(dscrptn.line(i));
+    if (text == QLatin1String("?"))
+        text = QStringLiteral("Unknown Purpose");
+    return text;
+}
+
 void Tmain::describeVariable()
 {
     guarded([&] {
-        const int i = selectedRow(speeds_.form().variable);
-        QString text = fromCp1252(dscrptn.line(i));
-        if (text == QLatin1String("?"))
-            text = QStringLiteral("Unknown Purpose");
-        showDescription(text);
+        showDescription(description(selectedRow(speeds_.form().variable)));
         showValue(speeds_.form());
     });
 }
@@ -113,8 +122,9 @@ void Tmain::commitClick()
         if (i < 0)
             return; // no variable selected: no slot to write
         const std::string head = complist.line(i);
-        writeSetting(
-            i, velkard::check::firstWord(head), rules::variableLine(head, toCp1252(page.val->text())));
+        const std::string line = rules::variableLine(head, toCp1252(page.val->text()));
+        writeSetting(i, velkard::check::firstWord(head), line);
+        velkard::gui::announce(page.commit, QStringLiteral("Set: ") + fromCp1252(line));
     });
 }
 

@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTextDocument>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -419,18 +419,18 @@ const std::array<std::string, 2>& bigFolders()
 }
 
 // A move of the dialogs' controls into a folder of 20,000 files and the
-// file list drawn: the directory read, the mask matched, the names sorted,
-// the lists filled and laid out. The two folders take turns, so that each
-// move reads and fills anew.
+// file list drawn: the directory read, the mask matched and the names
+// sorted (on the controls' thread), the lists filled and laid out. The two
+// folders take turns, so that each move reads and fills anew.
 void BM_BigFolderListing(benchmark::State& state)
 {
     const auto& folders = bigFolders();
     QWidget window;
     window.resize(334, 216);
     auto* drives = new QComboBox(&window);
-    auto* directories = new QListWidget(&window);
+    auto* directories = new QListView(&window);
     auto* label = new QLabel(&window);
-    auto* files = new QListWidget(&window);
+    auto* files = new QListView(&window);
     auto* filter = new QComboBox(&window);
     auto* fileName = new QLineEdit(&window);
     directories->setGeometry(173, 64, 145, 97);
@@ -443,10 +443,12 @@ void BM_BigFolderListing(benchmark::State& state)
     for (auto _ : state) {
         turn ^= 1;
         controls.setDirectory(folders[turn]);
+        while (controls.isListing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         files->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["files"] = files->count();
+    state.counters["files"] = files->model()->rowCount();
 }
 BENCHMARK(BM_BigFolderListing)->UseRealTime();
 

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
-#include <malloc.h>
 
 int main(int argc, char** argv)
 {
@@ -35,9 +34,6 @@ int main(int argc, char** argv)
     if (line.check)
         return velkard::runCheck(line.checkFiles, line.engine, stdout, stderr);
 
-    // One heap for every thread: the few the program and the toolkit start
-    // allocate little, and each arena of its own would take pages of its own.
-    mallopt(M_ARENA_MAX, 1);
     // The font configuration is read while the display is opened.
     velkard::gui::FontConfigWarmup fonts;
     // Without a display the program says so and ends with status 2.

@@ -508,12 +508,10 @@ struct Choice
 };
 
 // The engine that knows most of the names the file uses at the head of a
-// command (its own aliases aside; a variable as spelt). Quakespasm stays,
-// as the check has always read a file, unless others know two names more:
-// a name or two of a small file says little. Of the engines that know
-// about as many (one name less at most), the one of the fewest names is
-// taken, the file's own engine rather than one that knows every other's
-// names too; then the order of engines().
+// command (its own aliases aside; a variable as spelt). Of the engines that
+// know as many, Quakespasm, as the check has always read a file; else the
+// one of the fewest names, the file's own engine rather than one that knows
+// every other's names too; then the order of engines().
 Choice chooseByNames(const Checker& checker)
 {
     std::array<std::size_t, kEngineCount> known {};
@@ -535,12 +533,14 @@ Choice chooseByNames(const Checker& checker)
     Choice choice;
     choice.names = names;
     choice.engine = Engine::current;
-    for (const Engine engine : engines()) {
-        const bool aboutMost = knownBy(engine) + 1 >= most && knownBy(engine) >= knownBy(Engine::current) + 2;
-        if (aboutMost
-            && (choice.engine == Engine::current
-                || profile(engine).names().size() < profile(choice.engine).names().size()))
-            choice.engine = engine;
+    if (knownBy(Engine::current) < most) {
+        bool found = false;
+        for (const Engine engine : engines())
+            if (knownBy(engine) == most
+                && (!found || profile(engine).names().size() < profile(choice.engine).names().size())) {
+                choice.engine = engine;
+                found = true;
+            }
     }
     choice.known = knownBy(choice.engine);
     for (const Engine engine : engines())

@@ -102,10 +102,12 @@ private:
             const auto draw = [&] { return (std::uint64_t(random()) << 32) ^ random(); };
             return { draw(), draw() };
         } catch (const std::exception&) {
-            // No source of randomness: the time and an address, which a
-            // file cannot know either.
+            // No source of randomness: the time and an address of the
+            // program's, placed anew at each start, which a file cannot
+            // know either.
+            static const char anchor = 0;
             const auto now = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-            return { now, std::uint64_t(reinterpret_cast<std::uintptr_t>(&now)) };
+            return { now, std::uint64_t(reinterpret_cast<std::uintptr_t>(&anchor)) };
         }
     }
 };

@@ -11,15 +11,11 @@ Topen::Topen(velkard::Session& session, QWidget* parent)
     , session_(session)
     , ui(std::make_unique<Ui::Topen>())
 {
-    // The start directory is read while the form is built and its window
-    // made.
-    auto reading = velkard::gui::FileControls::startReading(session_.openStart().directory);
     ui->setupUi(this);
     velkard::gui::keepOwnFonts(this);
-    create();
     const velkard::FileDialogStart& start = session_.openStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->Directory, ui->Label2,
-        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory, std::move(reading));
+        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
     // What the field would hold had the dialog been there from the start:
     // the mask of the first fill, or a name written since.
     showFileName(start.fileName);

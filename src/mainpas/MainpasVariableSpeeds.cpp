@@ -74,8 +74,10 @@ void Tmain::showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& val
 void Tmain::showValue(Ui::VariableSpeeds& page)
 {
     const int i = selectedRow(page.variable);
+    // Kept while its setting is read: the setting lives in it.
+    const velkard::check::FileSettings settings = fileSettings();
     const velkard::check::Setting* setting
-        = i < 0 ? nullptr : fileSettings().variable(velkard::check::firstWord(complist.lineView(i)));
+        = i < 0 ? nullptr : settings.variable(velkard::check::firstWord(complist.lineView(i)));
     // Never a text left from another variable; a value the field cannot
     // show as it stands is not shown.
     page.val->setText(setting ? velkard::gui::fieldText(setting->value).value_or(QString()) : QString());

@@ -124,14 +124,14 @@ std::string aliasPairLine(std::string_view key, const std::vector<std::string_vi
     for (const std::string_view command : commands) {
         if (command.empty())
             continue;
-        press += (press.empty() ? "" : ";") + std::string(command);
+        press.append(press.empty() ? "" : ";").append(command);
         // Each "+" action is let go once, however often the key presses it.
         const std::string_view action = firstWordOf(command);
         if (action.starts_with('+') && std::none_of(held.begin(), held.end(), [action](std::string_view h) {
                 return sameWithoutCase(h, action);
             })) {
             held.push_back(action);
-            release += (release.empty() ? "-" : ";-") + std::string(action.substr(1));
+            release.append(release.empty() ? "-" : ";-").append(action.substr(1));
         }
     }
     const std::string alias = aliasName(key);

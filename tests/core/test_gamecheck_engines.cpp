@@ -157,8 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Files, EngineChoice,
         ChoiceCase { "the 1999 release's config",
             kCommon + "_config_modem_hangup \"AT H\"\n_config_com_baud 57600\nvid_mode 6\n",
             Engine::original },
-        // One name of another engine is not enough to leave Quakespasm.
+        // Quakespasm keeps a tie; the engine that knows one name more is taken.
         ChoiceCase { "a mixed file", kCommon + "r_lightmapwide 1\ncl_gun_x 0\n+fire\n", Engine::current },
+        ChoiceCase { "one name more", kCommon + "cl_gun_x 0\n", Engine::ironwail },
         ChoiceCase { "a file of no engine's names", "fvo 90\n", Engine::current }));
 
 // A name only other engines know is one note, not a warning; a name none

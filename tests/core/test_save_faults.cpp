@@ -295,7 +295,7 @@ TEST(FileErrors, SayTheSystemsReason)
     }
     EXPECT_EQ(reason, "Read-only file system");
     if (immutable)
-        std::system(("chattr -i " + (dir / "immutable.cfg").string()).c_str());
+        EXPECT_EQ(std::system(("chattr -i " + (dir / "immutable.cfg").string()).c_str()), 0);
 }
 
 // A child saves two documents in turn, without end, and reports each save

@@ -286,6 +286,9 @@ TEST(FileErrors, SayTheSystemsReason)
             EXPECT_EQ(reason, c.reason);
         }
     }
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i " + (dir / "immutable.cfg").string()).c_str()), 0);
+    }
     ASSERT_TRUE(disk.makeReadOnly());
     std::string reason;
     try {
@@ -294,8 +297,6 @@ TEST(FileErrors, SayTheSystemsReason)
         reason = e.reason();
     }
     EXPECT_EQ(reason, "Read-only file system");
-    if (immutable)
-        EXPECT_EQ(std::system(("chattr -i " + (dir / "immutable.cfg").string()).c_str()), 0);
 }
 
 // A child saves two documents in turn, without end, and reports each save

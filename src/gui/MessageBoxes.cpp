@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <algorithm>
 #include <exception>
 
 namespace velkard::gui {
@@ -55,8 +57,16 @@ void showBox(BoxKind kind, const QString& caption, const QString& text, const QS
     box.setTextFormat(Qt::PlainText);
     // The informative text follows no text format of its own: made rich
     // text from plain, a name in it is shown as it stands.
-    if (!detail.isEmpty())
+    if (!detail.isEmpty()) {
         box.setInformativeText(Qt::convertFromPlainText(detail));
+        // As wide as the detail needs, up to a third of the screen, and not
+        // as narrow as a short main text would make it.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const int most = screen ? screen->availableGeometry().width() / 3 : 480;
+            label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(detail), most));
+        }
+    }
     if (kind == BoxKind::Information) {
         box.adjustSize();
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -89,7 +89,9 @@ if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' out err; then fail "a control ch
 truncate -s 3G sparse.cfg
 head -c 4194000 /dev/zero | tr '\0' x >hungry.cfg
 limit=
-for kib in $(seq 30000 1024 300000); do
+# A sanitizer's own memory does not fit a limit on the address space.
+grep -q __asan_init "$binary" && kib_end=0 || kib_end=300000
+for kib in $(seq 30000 1024 $kib_end); do
   if (ulimit -v "$kib"; env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --check --engine=quakespasm found.cfg >/dev/null 2>&1
       [ $? = 1 ]); then
     limit=$kib
@@ -105,7 +107,7 @@ if [ -n "$limit" ]; then
     [ "$err" = 'velkard: hungry.cfg: Cannot allocate memory' ] || fail "out of memory: $err"
     grep -q '^found.cfg:2:1: error: unknown command "FOV"' out || fail "the file after it was not checked: $out" )
 else
-  echo "check: no limit on the address space up to 300 MB lets a check run here (a sanitizer's shadow memory); not checked"
+  echo "check: no limit on the address space lets a check run here (a sanitizer's shadow memory); not checked"
 fi
 rm -f sparse.cfg hungry.cfg
 

@@ -51,7 +51,18 @@ offered_at_next_start() {
   pid=$!
   poll visible_window '^Velkard$' || fail "$1: the next start offered no copy"
   [ "$1" != TERM ] || import -window root "$build/smoke-rescue-offer.png"
-  xdotool key Return
+  # No window manager gives it the focus: the keys go to it once it has.
+  # The main window, not yet activated, is named "Velkard" too; the box is
+  # the one transient for it. Pressed again until it takes the key, as a
+  # slow start (a sanitizer's) may not yet listen.
+  local box
+  for _ in $(seq 25); do
+    for box in $(xdotool search --onlyvisible --name '^Velkard$'); do
+      xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'window id' && xdotool windowfocus --sync "$box" key Return
+    done
+    sleep 0.2
+    visible_window '^Velkard - mine.cfg$' >/dev/null && break
+  done
   poll visible_window '^Velkard - mine.cfg$' || fail "$1: the copy was not opened as mine.cfg"
   one_copy_holds_ann || fail "$1: the opened copy is not kept by the new program"
   kill -TERM "$pid"

@@ -115,7 +115,7 @@ press -k Tab -k Left -k Left -M shift -k Tab -m shift -k a
 press -M ctrl -k n -m ctrl
 has_focus "Velkard" "New with a change"
 close "Velkard"
-has_focus "Velkard - New File" "the question cancelled"
+has_focus "Velkard - New File*" "the question cancelled"
 
 # Open of a file with the change unsaved: the question over the Open
 # dialog, whose Save (its default, Enter) has the Open dialog give way to

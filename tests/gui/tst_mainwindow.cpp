@@ -294,10 +294,13 @@ void MainWindowTest::tabsSwitchPages()
 {
     start();
     auto* tabs = child<QTabBar>(main_, "TabSet");
-    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(3), QStringLiteral("Key Configurations"));
+    QCOMPARE(tabs->tabText(4), QStringLiteral("Settings"));
+    // Every tab fits the strip: none is cut or scrolled out of sight.
+    QVERIFY(tabs->tabRect(4).right() < tabs->width());
     QCOMPARE(tabs->shape(), QTabBar::RoundedSouth);
-    for (int i : { 2, 3, 1, 0 }) {
+    for (int i : { 2, 4, 3, 1, 0 }) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
         QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), i);
     }

@@ -1,6 +1,5 @@
 #include "check/GameSettings.h"
 
-#include "check/GameNames.h"
 #include "document/Document.h"
 #include "rules/ConsoleWords.h"
 
@@ -313,10 +312,13 @@ std::string numberText(double value)
 
 bool readByNoCurrentEngine(std::string_view variable)
 {
-    // Quakespasm's names; QuakeSpasm-Spiked, Ironwail and vkQuake register
-    // none of the template's variables that it lacks.
-    const GameNames& names = gameNames(Engine::current);
-    return !names.isVariable(variable) && !names.isCommand(variable);
+    // The template's variables that none of Quakespasm, QuakeSpasm-Spiked,
+    // Ironwail and vkQuake registers (no cvar_t of the name in their
+    // Quake/*.c); the 1999 release has the vid_ ones and sys_nostdout.
+    static constexpr std::string_view kUnread[] = { "cl_pitchcenterspeed", "cl_pitchdriftspeed", "cl_ticrate",
+        "host_linerefresh", "net_nakgracetime", "net_packettimeout", "scr_colorcon", "scr_xparcon", "sfx_asynch",
+        "snd_timing", "sys_nostdout", "vid_mode", "vid_nummodes", "vid_testmode", "vid_wait" };
+    return std::find(std::begin(kUnread), std::end(kUnread), variable) != std::end(kUnread);
 }
 
 } // namespace velkard::check

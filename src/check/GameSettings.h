@@ -124,8 +124,8 @@ std::vector<SettingLine> settingLines(
 // the same value (it keeps a float), never in exponent form.
 std::string numberText(double value);
 
-// Whether no engine of the family reads the variable: the game answers
-// its line "Unknown command".
+// Whether the variable is one of the template's that no engine of the
+// family reads: the game answers its line "Unknown command".
 bool readByNoCurrentEngine(std::string_view variable);
 
 } // namespace velkard::check

@@ -3,6 +3,7 @@
 // where the game takes it. Built on first use.
 #include "app/Application.h"
 #include "check/Console.h"
+#include "check/GameSettings.h"
 #include "dialogs/Execpas.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
@@ -88,6 +89,10 @@ void Tmain::describeVariable()
         QString text = fromCp1252(dscrptn.line(i));
         if (text == QLatin1String("?"))
             text = QStringLiteral("Unknown Purpose");
+        // Still listed and written as the template has it, but the game
+        // answers its line "Unknown command".
+        if (velkard::check::readByNoCurrentEngine(velkard::check::firstWord(complist.lineView(i))))
+            text += QStringLiteral(". Not read by current engines");
         showDescription(text);
         showValue(speeds_.form());
     });

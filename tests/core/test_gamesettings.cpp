@@ -4,12 +4,12 @@
 // engine reads.
 #include "FileTestSupport.h"
 #include "GameConsole.h"
+#include "check/GameNames.h"
 #include "check/GameSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -280,19 +280,21 @@ TEST(Settings, LinesAreTheEnginesNames)
 }
 
 // The template's variables that neither Quakespasm, QuakeSpasm-Spiked,
-// Ironwail nor vkQuake registers.
+// Ironwail nor vkQuake registers: those Quakespasm's names lack, the same
+// in the others' sources.
 TEST(ReadByNoCurrentEngine, IsTheTemplatesFifteen)
 {
     velkard::Document tmpl;
     tmpl.load(filetest::templatePath().string());
-    std::set<std::string> unread;
-    for (int i = 0; i < velkard::kVariableCount; ++i)
-        if (readByNoCurrentEngine(tmpl.line(i)))
-            unread.insert(tmpl.line(i));
-    const std::set<std::string> expected = { "cl_pitchcenterspeed", "cl_pitchdriftspeed", "cl_ticrate",
-        "host_linerefresh", "net_nakgracetime", "net_packettimeout", "scr_colorcon", "scr_xparcon",
-        "sfx_asynch", "snd_timing", "sys_nostdout", "vid_mode", "vid_nummodes", "vid_testmode", "vid_wait" };
-    EXPECT_EQ(unread, expected);
+    const GameNames& names = gameNames(Engine::current);
+    int unread = 0;
+    for (int i = 0; i < velkard::kVariableCount; ++i) {
+        const std::string head = tmpl.line(i);
+        EXPECT_EQ(readByNoCurrentEngine(head), !names.isVariable(head)) << head;
+        unread += readByNoCurrentEngine(head);
+    }
+    EXPECT_EQ(unread, 15);
+    EXPECT_FALSE(readByNoCurrentEngine("head3"));
 }
 
 } // namespace

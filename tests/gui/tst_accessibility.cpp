@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -105,6 +106,12 @@ void AccessibilityTest::labelsNameTheirFields_data()
     row("Tmain", "othrkey", "Label6");
     row("Tmain", "key", "Label7");
     row("Tmain", "Ok", "Label9");
+    for (const char* setting :
+        { "sensitivity", "fov", "viewSize", "gamma", "contrast", "volume", "musicVolume", "maxFps" }) {
+        const QByteArray name(setting);
+        row("Tmain", (name + "Value").constData(), (name + "Label").constData());
+    }
+    row("Tmain", "alwaysRun", "alwaysRunLabel");
     row("Topen", "fnam", "Label1");
     row("Tsave", "fnam", "Label1");
     row("Texec", "fol", "Label2");
@@ -124,9 +131,14 @@ void AccessibilityTest::labelsNameTheirFields()
     QVERIFY(!caption->text().contains(u'&'));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(input);
-    const auto labels = accessible->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), caption);
+    // The caption, and the group box the field sits in, if any.
+    QList<QObject*> labels;
+    for (const auto& [relation, kind] : accessible->relations(QAccessible::Label))
+        labels << relation->object();
+    QList<QObject*> expected { caption };
+    if (auto* group = qobject_cast<QGroupBox*>(input->parent()))
+        expected << group;
+    QCOMPARE(labels, expected);
 }
 
 namespace {
@@ -206,6 +218,11 @@ void AccessibilityTest::treeTellsWhatEachControlIs_data()
     row("Tmain", "Pant8", QAccessible::RadioButton, "Purple", "Color number 8", "Pants Color:");
     row("Tmain", "Pant9", QAccessible::RadioButton, "Purple", "Color number 9", "Pants Color:");
     row("Tmain", "Pant0", QAccessible::RadioButton, "White", "Color number 0", "Pants Color:");
+    // A setting the file leaves at the engine's value says so.
+    row("Tmain", "sensitivity", QAccessible::Slider, "Sensitivity", "default", "Mouse");
+    row("Tmain", "sensitivityValue", QAccessible::EditableText, "Sensitivity:", "default", "Sensitivity:");
+    row("Tmain", "alwaysRun", QAccessible::ComboBox, "", "default", "Always run:");
+    row("Tmain", "mouseLook", QAccessible::CheckBox, "Mouse look", "default", "Mouse");
 }
 
 void AccessibilityTest::treeTellsWhatEachControlIs()

@@ -376,6 +376,13 @@ void MainWindowTest::tabOrderFollowsTheForm_data()
             + QStringList { "variable", "val", "commit", "execcmmands", "TabSet" };
     QTest::newRow("Key Configurations")
         << 3 << toolbar + QStringList { "othrkey", "key", "mvmnt", "off", "Ok", "enterin", "TabSet" };
+    // Down the left column, then the right.
+    QTest::newRow("Game Settings") << 4
+                                   << toolbar
+            + QStringList { "sensitivity", "sensitivityValue", "invertMouse", "mouseLook", "alwaysRun",
+                  "volume", "volumeValue", "musicVolume", "musicVolumeValue", "fov", "fovValue", "viewSize",
+                  "viewSizeValue", "gamma", "gammaValue", "contrast", "contrastValue", "crosshair", "maxFps",
+                  "maxFpsValue", "TabSet" };
 }
 
 void MainWindowTest::tabOrderFollowsTheForm()
@@ -385,7 +392,7 @@ void MainWindowTest::tabOrderFollowsTheForm()
     QFETCH(int, page);
     QFETCH(QStringList, order);
     start();
-    for (int built : { 3, 1, 2, 0 })
+    for (int built : { 3, 1, 4, 2, 0 })
         choosePage(main_, built);
     choosePage(main_, page);
     const auto walk = [this](Qt::Key key) {

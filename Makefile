@@ -2,6 +2,9 @@
 # Each one first installs what is missing, then configures and builds.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# ON makes every compiler warning an error (.ci/run sets it).
+WERROR ?= OFF
+CONFIGURE_FLAGS = -DVELKARD_WERROR=$(WERROR)
 
 .PHONY: run test setup configure build bench package fuzz test-sanitize screenshot clean
 
@@ -9,7 +12,7 @@ setup:
 	@scripts/setup
 
 configure: setup
-	cmake --preset default
+	cmake --preset default $(CONFIGURE_FLAGS)
 
 build: configure
 	cmake --build --preset default -j $(JOBS)
@@ -24,17 +27,17 @@ test: build
 	ctest --preset default -j $(JOBS)
 
 test-sanitize: setup
-	cmake --preset debug
+	cmake --preset debug $(CONFIGURE_FLAGS)
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS) -L 'core|gui|smoke'
 
 bench: setup
-	cmake --preset release
+	cmake --preset release $(CONFIGURE_FLAGS)
 	cmake --build --preset release -j $(JOBS)
 	bench/run build-release
 
 fuzz: setup
-	cmake --preset fuzz
+	cmake --preset fuzz $(CONFIGURE_FLAGS)
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run build-fuzz $(FUZZ_SECONDS)
 

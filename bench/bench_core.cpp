@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTextDocument>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -31,6 +31,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <map>
 #include <stdexcept>
@@ -417,18 +419,18 @@ const std::array<std::string, 2>& bigFolders()
 }
 
 // A move of the dialogs' controls into a folder of 20,000 files and the
-// file list drawn: the directory read, the mask matched, the names sorted,
-// the lists filled and laid out. The two folders take turns, so that each
-// move reads and fills anew.
+// file list drawn: the directory read, the mask matched and the names
+// sorted (on the controls' thread), the lists filled and laid out. The two
+// folders take turns, so that each move reads and fills anew.
 void BM_BigFolderListing(benchmark::State& state)
 {
     const auto& folders = bigFolders();
     QWidget window;
     window.resize(334, 216);
     auto* drives = new QComboBox(&window);
-    auto* directories = new QListWidget(&window);
+    auto* directories = new QListView(&window);
     auto* label = new QLabel(&window);
-    auto* files = new QListWidget(&window);
+    auto* files = new QListView(&window);
     auto* filter = new QComboBox(&window);
     auto* fileName = new QLineEdit(&window);
     directories->setGeometry(173, 64, 145, 97);
@@ -441,10 +443,12 @@ void BM_BigFolderListing(benchmark::State& state)
     for (auto _ : state) {
         turn ^= 1;
         controls.setDirectory(folders[turn]);
+        while (controls.isListing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         files->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["files"] = files->count();
+    state.counters["files"] = files->model()->rowCount();
 }
 BENCHMARK(BM_BigFolderListing)->UseRealTime();
 
@@ -494,11 +498,48 @@ const std::string& megabyteFile()
 void BM_CheckMegabyte(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto findings = velkard::check::checkFile(megabyteFile(), velkard::check::Engine::current);
+        auto findings = velkard::check::checkFile(megabyteFile(), velkard::check::Engine::current).findings;
         benchmark::DoNotOptimize(findings.data());
     }
 }
 BENCHMARK(BM_CheckMegabyte)->Unit(benchmark::kMillisecond);
+
+// A file the game runs whole: the same lines up to just under Quakespasm's
+// 256 KiB command buffer, checked as --check checks it, the engine chosen
+// for it; its bytes per second give the check's time per MiB. (The 1 MiB
+// file is refused whole, and only that is told.)
+const std::string& runnableFile()
+{
+    static const std::string path = [] {
+        std::ifstream in(megabyteFile(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        bytes.resize(bytes.rfind("\r\n", 250000) + 2);
+        const fs::path file = workspace().dir / "runnable.cfg";
+        Workspace::writeFile(file, bytes);
+        return file.string();
+    }();
+    return path;
+}
+
+void BM_CheckRunnableFile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = velkard::check::checkFile(runnableFile(), std::nullopt);
+        benchmark::DoNotOptimize(result.findings.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+        * static_cast<std::int64_t>(fs::file_size(runnableFile())));
+}
+BENCHMARK(BM_CheckRunnableFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRunnableFile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto lines = readAndSplit(runnableFile());
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadRunnableFile)->Unit(benchmark::kMillisecond);
 
 // The plain load of the same file: its bytes read and split at line ends.
 void BM_ReadMegabyte(benchmark::State& state)
@@ -534,7 +575,10 @@ const Ratio kRatios[] = {
     { "  print layout / copy of the Document object", "BM_PrintLayout", "BM_DocumentObjectCopy", 0, false },
     { "  reading every line / document copy", "BM_ReadEveryLine", "BM_DocumentCopy", 0, false },
     { "  print layout / reading every line", "BM_PrintLayout", "BM_ReadEveryLine", 0, false },
-    { "check a 1 MiB file / read and split it", "BM_CheckMegabyte", "BM_ReadMegabyte", 5.0, false },
+    { "check a 250 KB file the game runs / read and split it", "BM_CheckRunnableFile", "BM_ReadRunnableFile",
+        5.0, false },
+    { "  check a 1 MiB file the game refuses / read and split it", "BM_CheckMegabyte", "BM_ReadMegabyte", 0,
+        false },
     { "20000-file folder listed and drawn / readdir", "BM_BigFolderListing", "BM_BigFolderReaddir", 0,
         false },
 };

@@ -1,72 +1,114 @@
-// The first frame of an open dialog, timed inside the program: velkard's
-// Open dialog, or Qt's own widget file dialog for comparison, each shown
-// for the first time in the current directory after the main window is up.
+// One showing of an open dialog, timed inside the program: velkard's Open
+// dialog, or Qt's own widget file dialog for comparison, each shown for the
+// first time in the current directory after the main window is up.
 //
 //   dialog_clock velkard|qt [DIRECTORY]
 //
-// Prints the milliseconds from the click (the dialog asked to show, made on
-// first use) to the end of its first paint, and the number of files listed
-// when that frame was drawn. With DIRECTORY, a subdirectory of the current
-// one, the dialog is shown first and then the directory entered, as a
-// double click in the directory list does: timed from the change to the
-// end of the file list's next paint. bench/dialogs runs it in turns.
+// Prints four figures: the milliseconds from the click (the dialog asked
+// to show, made on first use) to the end of its first paint; the files
+// listed in that frame; the milliseconds to the end of the first paint of
+// the file list holding every file of the folder; and the KiB of resident
+// memory the process holds, once the dialog has closed, beyond what it held
+// before it was shown. With DIRECTORY, a subdirectory of the current one,
+// the dialog is shown first and then the directory entered, as a double
+// click in the directory list does: timed from the change to the file
+// list's next paint (then the memory is not measured, 0). bench/dialogs runs
+// it in turns.
 #include "app/Application.h"
 #include "dialogs/Openpas.h"
 #include "mainpas/Mainpas.h"
 #include "platform/DataFiles.h"
+#include "platform/Directory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
-// Ends the program once the watched window has painted, printing the time
-// since start and the files listed then.
-class FirstPaint : public QObject
+long residentKiB()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The .cfg files of a directory: what each dialog lists in it.
+int configFilesIn(const std::string& path)
+{
+    int count = 0;
+    for (const std::string& name : velkard::readDirectory(path).files)
+        count += name.size() > 4 && name.compare(name.size() - 4, 4, ".cfg") == 0;
+    return count;
+}
+
+// Watches the dialog's paints and its file list's: the first frame, then
+// the first paint of a list that holds every file.
+class PaintClock : public QObject
 {
 public:
-    // Watches painted, a part of window or window itself.
-    FirstPaint(QWidget* window, const QElapsedTimer& clock, QWidget* painted = nullptr)
-        : window_(window)
-        , watched_(painted ? painted : window)
+    PaintClock(QWidget* dialog, QAbstractItemView* files, const QElapsedTimer& clock, int expected,
+        bool firstFrame, std::function<void(double, int, double)> done)
+        : dialog_(dialog)
+        , files_(files)
         , clock_(clock)
+        , expected_(expected)
+        , firstFrameDone_(!firstFrame)
+        , done_(std::move(done))
     {
-        watched_->installEventFilter(this);
+        dialog_->installEventFilter(this);
+        files_->viewport()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == watched_ && event->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            // After this paint returns and the frame is flushed.
+        if (event->type() != QEvent::Paint || ended_)
+            return false;
+        // After this paint returns and the frame is flushed.
+        if (!firstFrameDone_ && watched == dialog_) {
+            firstFrameDone_ = true;
             QTimer::singleShot(0, this, [this] {
-                const double ms = double(clock_.nsecsElapsed()) / 1e6;
-                int listed = -1;
-                if (auto* files = window_->findChild<QListWidget*>(QStringLiteral("FileListBox1")))
-                    listed = files->count();
-                else if (auto* view = window_->findChild<QListView*>(QStringLiteral("listView")))
-                    listed = view->model()->rowCount(view->rootIndex());
-                std::printf("%.2f %d\n", ms, listed);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
+                firstFrame_ = ms();
+                listedFirst_ = listed();
+            });
+        }
+        if (watched == files_->viewport() && listed() >= expected_ && !wholePending_) {
+            wholePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                ended_ = true;
+                const double whole = ms();
+                if (firstFrame_ < 0) {
+                    firstFrame_ = whole;
+                    listedFirst_ = listed();
+                }
+                done_(firstFrame_, listedFirst_, whole);
             });
         }
         return false;
     }
 
 private:
-    QWidget* window_;
-    QWidget* watched_;
+    double ms() const { return double(clock_.nsecsElapsed()) / 1e6; }
+    int listed() const { return files_->model()->rowCount(files_->rootIndex()); }
+
+    QWidget* dialog_;
+    QAbstractItemView* files_;
     const QElapsedTimer& clock_;
-    bool painted_ = false;
+    int expected_;
+    bool firstFrameDone_;
+    bool wholePending_ = false;
+    bool ended_ = false;
+    double firstFrame_ = -1;
+    int listedFirst_ = -1;
+    std::function<void(double, int, double)> done_;
 };
 
 void whenExposed(QWidget* window, const std::function<void()>& then)
@@ -75,7 +117,7 @@ void whenExposed(QWidget* window, const std::function<void()>& then)
     QObject::connect(poll, &QTimer::timeout, window, [=] {
         if (window->windowHandle() && window->windowHandle()->isExposed()) {
             poll->stop();
-            // Settled: the main window's own frames are out.
+            // Settled: the window's own frames are out.
             QTimer::singleShot(200, window, then);
         }
     });
@@ -92,13 +134,15 @@ int main(int argc, char** argv)
     }
     const bool ours = std::strcmp(argv[1], "velkard") == 0;
     const QString entered = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int expected = configFilesIn(entered.isEmpty() ? "." : entered.toStdString());
     QApplication application(argc, argv);
     QElapsedTimer clock;
-    std::unique_ptr<FirstPaint> watch;
+    std::unique_ptr<PaintClock> watch;
     std::unique_ptr<velkard::Application> app;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<QFileDialog> dialog;
     QWidget* main = nullptr;
+    long before = 0;
     if (ours) {
         const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
         app = velkard::Application::create(dataDir.value_or(std::string()));
@@ -110,46 +154,68 @@ int main(int argc, char** argv)
         window->show();
         main = window.get();
     }
-    const auto showDialog = [&] {
+    // The file list: the list view, or Qt's detail view where it shows that.
+    const auto fileList = [&](QWidget* shown) -> QAbstractItemView* {
+        if (ours)
+            return shown->findChild<QListView*>(QStringLiteral("FileListBox1"));
+        QAbstractItemView* files = shown->findChild<QListView*>(QStringLiteral("listView"));
+        if (!files->isVisible())
+            files = shown->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        return files;
+    };
+    const auto report = [&](double first, int listed, double whole) {
+        const auto print = [=](long kept) {
+            std::printf("%.2f %d %.2f %ld\n", first, listed, whole, kept);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        };
+        if (!entered.isEmpty()) {
+            print(0);
+            return;
+        }
+        // Closed as Cancel closes it, and given time to settle.
+        if (ours)
+            app->open->closeDialog();
+        else
+            dialog->reject();
+        QTimer::singleShot(500, [=] { print(residentKiB() - before); });
+    };
+    const auto showDialog = [&]() -> QWidget* {
         if (ours) {
             Topen* open = app->open.get();
             if (entered.isEmpty())
-                watch = std::make_unique<FirstPaint>(open, clock);
+                watch = std::make_unique<PaintClock>(open, fileList(open), clock, expected, true, report);
             open->showDialog();
-            return static_cast<QWidget*>(open);
+            return open;
         }
         dialog = std::make_unique<QFileDialog>(
             main, QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("Config Files (*.cfg)"));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         if (entered.isEmpty())
-            watch = std::make_unique<FirstPaint>(dialog.get(), clock);
+            watch = std::make_unique<PaintClock>(dialog.get(), fileList(dialog.get()), clock, expected, true, report);
         dialog->show();
-        return static_cast<QWidget*>(dialog.get());
+        return dialog.get();
     };
     whenExposed(main, [&] {
+        before = residentKiB();
         clock.start();
         QWidget* shown = showDialog();
         if (entered.isEmpty())
             return;
         whenExposed(shown, [&, shown] {
+            watch = std::make_unique<PaintClock>(shown, fileList(shown), clock, expected, false, report);
             if (ours) {
-                auto* directories = shown->findChild<QListWidget*>(QStringLiteral("Directory"));
-                const QList<QListWidgetItem*> found = directories->findItems(entered, Qt::MatchExactly);
+                auto* directories = shown->findChild<QListView*>(QStringLiteral("Directory"));
+                const QModelIndexList found = directories->model()->match(
+                    directories->model()->index(0, 0), Qt::DisplayRole, entered, -1, Qt::MatchExactly);
                 if (found.isEmpty()) {
                     std::fprintf(stderr, "dialog_clock: no directory %s listed\n", qPrintable(entered));
                     QCoreApplication::exit(1);
                     return;
                 }
-                auto* files = shown->findChild<QListWidget*>(QStringLiteral("FileListBox1"));
-                watch = std::make_unique<FirstPaint>(shown, clock, files->viewport());
                 clock.start();
-                emit directories->itemActivated(found.last());
+                emit directories->activated(found.last());
             } else {
-                // The list or the detail view, whichever the dialog shows.
-                QAbstractItemView* files = shown->findChild<QListView*>(QStringLiteral("listView"));
-                if (!files->isVisible())
-                    files = shown->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
-                watch = std::make_unique<FirstPaint>(shown, clock, files->viewport());
                 clock.start();
                 dialog->setDirectory(QDir::current().absoluteFilePath(entered));
             }

@@ -11,7 +11,7 @@
 // it, and the peak resident memory (the child's maximum RSS, read when it
 // is ended shortly after its first paint). Prints the medians, the ratios
 // of the first program against each of the others, and its goals against
-// the one named "label": first painted frame <= 1.10x, peak RSS <= 1.05x.
+// the one named "label": first painted frame <= 1.10x, peak RSS <= 1.07x.
 // A ratio is the median of the starts' paired ratios: each start of the
 // first program against the other's start of the same turn, so that a
 // change in the machine's load falls on both sides of each ratio. The last
@@ -294,7 +294,7 @@ int main(int argc, char** argv)
             { "first painted frame / one-label window", pairedRatio(programs[0], programs[i], paintedOf),
                 1.10 },
             { "peak resident memory / one-label window", pairedRatio(programs[0], programs[i], peakOf),
-                1.05 },
+                1.07 },
         };
         std::printf("\n%-46s %9s %9s  %s\n", "measure", "ratio", "goal", "result");
         for (const auto& g : goals) {

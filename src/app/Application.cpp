@@ -136,10 +136,10 @@ Proceed Application::mayDropChanges(QWidget* parent, const QString& before, std:
         break;
     }
     afterSave_ = std::move(then);
-    // A dialog that asked (Open) gives way to the save dialog first, so
-    // that its hiding does not bring the main window over it.
+    // A dialog that asked (Open) gives way to the save dialog, without
+    // bringing the main window over it.
     if (auto* dialog = qobject_cast<gui::DialogBase*>(parent))
-        dialog->closeDialog();
+        dialog->giveWay();
     save->showDialog();
     return Proceed::AfterSave;
 }

@@ -28,14 +28,20 @@ std::string whyUnreadable(const std::string& fileName, const Error& error)
 
 } // namespace
 
-int runCheck(const std::vector<std::string>& files, check::Engine engine, std::FILE* out, std::FILE* err)
+int runCheck(const std::vector<std::string>& files, std::optional<check::Engine> engine, std::FILE* out,
+    std::FILE* err)
 {
     int status = 0;
     for (const std::string& file : files) {
         try {
-            for (const check::Finding& finding : check::checkFile(file, engine)) {
+            const check::CheckResult result = check::checkFile(file, engine);
+            for (const check::Finding& finding : result.findings) {
                 const std::string line = check::formatFinding(file, finding) + '\n';
                 std::fputs(line.c_str(), out);
+            }
+            const std::string summary = check::summaryOf(result);
+            if (!summary.empty()) {
+                std::fputs((file + ": " + summary + '\n').c_str(), out);
                 status = std::max(status, 1);
             }
         } catch (const Error& error) {

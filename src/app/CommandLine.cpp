@@ -55,14 +55,18 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption check(QStringLiteral("check"),
-        QStringLiteral("Prints what the game will make of each FILE, one finding a line "
-                       "(FILE:LINE:COLUMN: error|warning|note: TEXT), and opens no window. "
-                       "Exit status 0: no findings, 1: findings, 2: a file could not be read."));
+        QStringLiteral(
+            "Prints what the game will make of each FILE, one finding a line "
+            "(FILE:LINE:COLUMN: error|warning|note: TEXT), then \"FILE: N errors, N warnings (ENGINE)\" "
+            "when there are any, and opens no window. "
+            "Exit status 0: no errors or warnings, 1: some, 2: a file could not be read."));
     parser.addOption(check);
     const QCommandLineOption engine(QStringLiteral("engine"),
-        QStringLiteral("With --check, the game's rules and names to check by: original (the 1999 release) "
-                       "or current (current engines; the default)."),
-        QStringLiteral("original|current"));
+        QStringLiteral("With --check, the engine whose rules and names to check by: %1; original is the "
+                       "1999 release. Without it, each file is checked by the engine that knows most of "
+                       "its names.")
+            .arg(QString::fromStdString(check::engineNameList())),
+        QStringLiteral("NAME"));
     parser.addOption(engine);
     parser.addPositionalArgument(QStringLiteral("FILE"),
         QStringLiteral("The configuration file to open (with --check, the files to check)."),
@@ -103,9 +107,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments)
         if (parser.isSet(engine)) {
             const auto named = check::engineNamed(parser.value(engine).toStdString());
             if (!named)
-                return fail(
-                    QStringLiteral("--engine is original or current, not '%1'.").arg(parser.value(engine)));
-            line.engine = *named;
+                return fail(QStringLiteral("--engine is one of %1, not '%2'.")
+                                .arg(QString::fromStdString(check::engineNameList()), parser.value(engine)));
+            line.engine = named;
         }
         for (const QString& file : files)
             line.checkFiles.push_back(file.toLatin1().toStdString());

@@ -1,5 +1,5 @@
 // The command line: velkard [--help] [--version] [FILE], or velkard --check
-// [--engine=original|current] FILE... It is read before the application
+// [--engine=NAME] FILE... It is read before the application
 // connects to the display, so --help, --version and --check work where
 // there is none (a terminal, ssh). The toolkit's own options
 // (-platform, -display, -style, ...) are let through for it to take.
@@ -19,11 +19,11 @@ struct CommandLine
 {
     // The file to open at start, as the bytes it was given in.
     std::optional<std::string> file;
-    // --check: the files to check, as given, and the rules to check them by;
-    // no window is opened.
+    // --check: the files to check, as given, and the engine to check them
+    // by (none: the one that fits each file); no window is opened.
     bool check = false;
     std::vector<std::string> checkFiles;
-    check::Engine engine = check::Engine::current;
+    std::optional<check::Engine> engine;
     // Set when the program is to end at once with this status, after
     // printing out (to standard output) and errors (to standard error).
     std::optional<int> exitStatus;

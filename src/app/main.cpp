@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <malloc.h>
 
 int main(int argc, char** argv)
 {
@@ -33,15 +32,13 @@ int main(int argc, char** argv)
     if (line.check)
         return velkard::runCheck(line.checkFiles, line.engine, stdout, stderr);
 
-    // One heap for every thread: the few the program and the toolkit start
-    // allocate little, and each arena of its own would take pages of its own.
-    mallopt(M_ARENA_MAX, 1);
     // The font configuration is read while the display is opened.
     velkard::gui::FontConfigWarmup fonts;
     // Without a display the program says so and ends with status 2.
     velkard::gui::DisplayGuard display;
     QApplication application(argc, argv);
     display.opened();
+    velkard::gui::leaveActivationToCompositor();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velkard.Velkard"));
     QApplication::setWindowIcon(velkard::gui::icon("velkard"));
 
@@ -52,6 +49,6 @@ int main(int argc, char** argv)
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);
     if (!opened)
-        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), app->main);
     return QApplication::exec();
 }

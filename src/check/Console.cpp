@@ -1,5 +1,7 @@
 #include "check/Console.h"
 
+#include "check/Profile.h"
+
 namespace velkard::check {
 
 namespace {
@@ -7,25 +9,41 @@ namespace {
 using rules::isConsoleBlank;
 
 // The bytes that end a word outside quotes: blanks, and the characters that
-// are words of their own (":" only to the 1999 release).
-constexpr ByteSet wordEnds(Engine engine)
+// are words of their own (":" only to the 1999 release, none to the
+// QuakeWorld line, FTE and DarkPlaces).
+constexpr ByteSet wordEnds(WordRules rules)
 {
     ByteSet ends {};
     for (int c = 0; c < 256; ++c)
         ends[static_cast<std::size_t>(c)] = isConsoleBlank(static_cast<char>(c));
-    for (const char c : rules::kSingleCharacterWords)
-        ends[static_cast<unsigned char>(c)] = c != ':' || engine == Engine::original;
+    if (rules != WordRules::plain)
+        for (const char c : rules::kSingleCharacterWords)
+            ends[static_cast<unsigned char>(c)] = c != ':' || rules == WordRules::original;
     return ends;
 }
 
-constexpr ByteSet kWordEndsOriginal = wordEnds(Engine::original);
-constexpr ByteSet kWordEndsCurrent = wordEnds(Engine::current);
+constexpr ByteSet kWordEndsOriginal = wordEnds(WordRules::original);
+constexpr ByteSet kWordEndsNetQuake = wordEnds(WordRules::netQuake);
+constexpr ByteSet kWordEndsPlain = wordEnds(WordRules::plain);
+
+const ByteSet& wordEndsOf(WordRules rules)
+{
+    return rules == WordRules::original ? kWordEndsOriginal
+        : rules == WordRules::netQuake  ? kWordEndsNetQuake
+                                        : kWordEndsPlain;
+}
 
 } // namespace
 
+std::size_t commandBufferSize(Engine engine)
+{
+    return profile(engine).buffer;
+}
+
 Tokenizer::Tokenizer(Engine engine)
-    : engine_(engine)
-    , wordEnds_(engine == Engine::original ? kWordEndsOriginal : kWordEndsCurrent)
+    : blockComments_(profile(engine).words == WordRules::netQuake || engine == Engine::fte)
+    , singleCharacterWords_(profile(engine).words != WordRules::plain)
+    , wordEnds_(wordEndsOf(profile(engine).words))
 { }
 
 void Tokenizer::tokenize(std::string_view text, std::size_t begin, std::size_t end, Words& out) const
@@ -50,7 +68,7 @@ void Tokenizer::tokenize(std::string_view text, std::size_t begin, std::size_t e
         }
         if (comment && text[i + 1] == '*') {
             out.blockComments.push_back({ i, !out.words.empty() });
-            if (engine_ != Engine::original) {
+            if (blockComments_) {
                 const std::size_t close = text.substr(0, end).find("*/", i + 2);
                 if (close == std::string_view::npos) {
                     out.commentOpen = true;
@@ -64,7 +82,8 @@ void Tokenizer::tokenize(std::string_view text, std::size_t begin, std::size_t e
             const std::size_t close = std::min(text.substr(0, end).find('"', i + 1), end);
             out.words.push_back({ text.substr(i + 1, close - i - 1), i, i + 1, true });
             i = std::min(close + 1, end);
-        } else if (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':') {
+        } else if (singleCharacterWords_
+            && (c == '{' || c == '}' || c == '(' || c == ')' || c == '\'' || c == ':')) {
             out.words.push_back({ text.substr(i, 1), i, i, false });
             ++i;
         } else {

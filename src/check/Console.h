@@ -28,10 +28,7 @@ inline constexpr std::size_t kMaxName = 15;
 
 // The room of the command buffer a file is read into (a file of this size
 // or more is not run at all).
-constexpr std::size_t commandBufferSize(Engine engine)
-{
-    return engine == Engine::original ? 8192 : 256 * 1024;
-}
+std::size_t commandBufferSize(Engine engine);
 
 // A yes or no for each byte value, for the loops that walk a text byte by
 // byte: one lookup in place of a row of comparisons.
@@ -45,28 +42,51 @@ inline constexpr ByteSet kScriptStops = [] {
     return stops;
 }();
 
+// The same, and "/", for an engine where "//" hides the rest of the line
+// from the buffer too.
+inline constexpr ByteSet kScriptStopsWithComments = [] {
+    ByteSet stops = kScriptStops;
+    stops['/'] = true;
+    return stops;
+}();
+
 // Cuts text[begin, end) into commands as the command buffer does: a command
-// ends at a line feed, or at a ";" outside double quotes. lineEnd(i) sees
-// each LF and CR on the way, in order; command(start, end, ender) each
-// command, ender being '\n', ';', or '\0' for the end of the text.
-template <typename LineEnd, typename Command>
+// ends at a line feed, or at a ";" outside double quotes (and, for an
+// engine where CommentHidesSemicolon, not after a "//" outside them).
+// lineEnd(i) sees each LF and CR on the way, in order; command(start, end,
+// ender) each command, ender being '\n', ';', or '\0' for the end of the
+// text.
+template <bool CommentHidesSemicolon = false, typename LineEnd, typename Command>
 void splitCommands(
     std::string_view text, std::size_t begin, std::size_t end, LineEnd&& lineEnd, Command&& command)
 {
+    constexpr const ByteSet& stops = CommentHidesSemicolon ? kScriptStopsWithComments : kScriptStops;
     std::size_t start = begin;
     bool inQuotes = false;
+    [[maybe_unused]] bool inComment = false;
     for (std::size_t i = begin; i < end; ++i) {
         const char c = text[i];
-        if (!kScriptStops[static_cast<unsigned char>(c)])
+        if (!stops[static_cast<unsigned char>(c)])
             continue;
         if (c == '\n' || c == '\r')
             lineEnd(i);
+        if constexpr (CommentHidesSemicolon) {
+            if (c == '/') {
+                inComment = inComment || (!inQuotes && i + 1 < end && text[i + 1] == '/');
+                continue;
+            }
+            // Quotes still count inside the comment.
+            if (c == ';' && inComment)
+                continue;
+        }
         if (c == '"') {
             inQuotes = !inQuotes;
         } else if (c == '\n' || (c == ';' && !inQuotes)) {
             command(start, i, c);
             start = i + 1;
             inQuotes = false;
+            if constexpr (CommentHidesSemicolon)
+                inComment = false;
         }
     }
     if (start < end)
@@ -81,8 +101,8 @@ struct Word
     bool quoted;
 };
 
-// A "/*" the tokenizer met: current engines skip from it to "*/" as a
-// comment, the 1999 release reads it as text.
+// A "/*" the tokenizer met: Quakespasm and the engines of its line skip
+// from it to "*/" as a comment, the 1999 release reads it as text.
 struct CommentStart
 {
     std::size_t at;
@@ -110,7 +130,8 @@ public:
 private:
     bool endsWord(char c) const { return wordEnds_[static_cast<unsigned char>(c)]; }
 
-    Engine engine_;
+    bool blockComments_;
+    bool singleCharacterWords_;
     const ByteSet& wordEnds_;
 };
 

@@ -5,11 +5,14 @@
 //   commands --(the console's tokenizer)--> words --(each command's own reading)--> findings
 //
 // A bound or alias text is read again the same way, as the game reads it
-// when the key is pressed or the alias runs. Findings are in the file's
-// Windows-1252; the lists of names come from GameNames.
+// when the key is pressed or the alias runs. Each engine reads by its
+// Profile, with its lists of names from GameNames; without an engine given,
+// the one that knows most of the file's names. Findings are in the file's
+// Windows-1252.
 #pragma once
 
 #include "check/GameNames.h"
+#include "check/Profile.h"
 
 #include <optional>
 #include <string>
@@ -26,27 +29,49 @@ enum class Severity {
 
 struct Finding
 {
-    int line; // from 1, counting line ends as the document does
+    int line; // from 1, counting line feeds as grep -n does
     int column; // from 1, in bytes
     Severity severity;
     std::string text;
+    std::size_t offset = 0; // of its place in the text
 };
 
-// The findings for a file's bytes, in the order of their places. fileName
-// (the name alone, or a path) gives the note on config.cfg.
+// The findings for a file's bytes alone, by one engine, in the order of
+// their places. fileName (the name alone, or a path) gives the note on
+// config.cfg.
 std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::string_view fileName = {});
 
-// Reads a file of any size, as the document's load reads it, and checks
-// it. Throws velkard::Error when it cannot be read.
-std::vector<Finding> checkFile(const std::string& fileName, Engine engine);
+struct CheckResult
+{
+    Engine engine = Engine::current; // the engine checked by
+    // The text of the note that names the engine chosen for the file, one
+    // of the findings; empty when the engine was given.
+    std::string choice;
+    std::vector<Finding> findings;
+};
+
+// A file as the game's start runs it: what the other start files of its
+// folder and the engine's own default.cfg define is known (a name used as
+// the file runs must be defined before it; a key's text runs after the
+// whole start). Without an engine, the one its first line names, or the one
+// that knows most of its names, said in a note on line 1 that ends with
+// howToChoose ("choose another with --engine=NAME").
+CheckResult checkStartFile(std::string_view bytes, std::optional<Engine> engine, const std::string& fileName,
+    std::string_view howToChoose);
+
+// Reads a file of any size, as the document's load reads it, and checks it
+// so. Throws velkard::Error when it cannot be read.
+CheckResult checkFile(const std::string& fileName, std::optional<Engine> engine,
+    std::string_view howToChoose = "choose another with --engine=NAME");
 
 std::string_view severityName(Severity severity);
+
+// "2 errors, 1 warning (Quakespasm)" for a result with errors or warnings;
+// empty for one without.
+std::string summaryOf(const CheckResult& result);
 
 // "FILE:LINE:COLUMN: warning: TEXT", in UTF-8 apart from the file name's
 // own bytes.
 std::string formatFinding(std::string_view fileName, const Finding& finding);
-
-// "original" or "current".
-std::optional<Engine> engineNamed(std::string_view name);
 
 } // namespace velkard::check

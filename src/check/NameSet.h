@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velkard::check {
@@ -65,7 +67,7 @@ struct KeyedFoldedName : FoldedName
 {
     static std::size_t hash(std::string_view name)
     {
-        static const std::array<std::uint64_t, 2> key = drawKey();
+        const std::array<std::uint64_t, 2>& key = processKey();
         std::uint64_t hash = key[0] ^ name.size();
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < name.size(); ++i) {
@@ -78,7 +80,7 @@ struct KeyedFoldedName : FoldedName
         return static_cast<std::size_t>(mix(hash, key[0] ^ 0xA0761D6478BD642Full));
     }
 
-private:
+protected:
     static std::uint64_t mix(std::uint64_t a, std::uint64_t b)
     {
         __extension__ using Wide = unsigned __int128;
@@ -86,6 +88,13 @@ private:
         return std::uint64_t(product) ^ std::uint64_t(product >> 64);
     }
 
+    static const std::array<std::uint64_t, 2>& processKey()
+    {
+        static const std::array<std::uint64_t, 2> key = drawKey();
+        return key;
+    }
+
+private:
     static std::array<std::uint64_t, 2> drawKey()
     {
         try {
@@ -93,11 +102,69 @@ private:
             const auto draw = [&] { return (std::uint64_t(random()) << 32) ^ random(); };
             return { draw(), draw() };
         } catch (const std::exception&) {
-            // No source of randomness: the time and an address, which a
-            // file cannot know either.
+            // No source of randomness: the time and an address of the
+            // program's, placed anew at each start, which a file cannot
+            // know either.
+            static const char anchor = 0;
             const auto now = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-            return { now, std::uint64_t(reinterpret_cast<std::uintptr_t>(&now)) };
+            return { now, std::uint64_t(reinterpret_cast<std::uintptr_t>(&anchor)) };
         }
+    }
+};
+
+// Names as spelt, hashed with the same key: the names a checked file uses,
+// looked up once for each command it runs. Eight bytes at a time are read
+// as one word, as the file spells them.
+struct KeyedExactName : KeyedFoldedName
+{
+    static std::string held(std::string_view name) { return std::string(name); }
+    static std::size_t hash(std::string_view name)
+    {
+        const std::array<std::uint64_t, 2>& key = processKey();
+        const char* bytes = name.data();
+        const std::size_t size = name.size();
+        std::uint64_t hash = key[0] ^ size;
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+            hash = mix(load<8>(bytes + i) ^ key[1], hash ^ 0x9E3779B97F4A7C15ull);
+        const std::size_t rest = size - i;
+        if (rest > 0) {
+            // The last one to seven bytes in one word, from two loads that
+            // may overlap (or three bytes of a shorter rest).
+            const std::uint64_t tail = rest >= 4 ? load<4>(bytes + i) | (load<4>(bytes + size - 4) << 32)
+                                                 : std::uint64_t(static_cast<unsigned char>(bytes[i]))
+                    | (std::uint64_t(static_cast<unsigned char>(bytes[i + rest / 2])) << 8)
+                    | (std::uint64_t(static_cast<unsigned char>(bytes[size - 1])) << 16);
+            hash = mix(tail ^ key[1], hash ^ 0x9E3779B97F4A7C15ull);
+        }
+        return static_cast<std::size_t>(mix(hash, key[0] ^ 0xA0761D6478BD642Full));
+    }
+    static bool same(std::string_view held, std::string_view name)
+    {
+        const std::size_t size = name.size();
+        if (held.size() != size)
+            return false;
+        const char* a = held.data();
+        const char* b = name.data();
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+            if (load<8>(a + i) != load<8>(b + i))
+                return false;
+        const std::size_t rest = size - i;
+        if (rest >= 4)
+            return load<4>(a + i) == load<4>(b + i) && load<4>(a + size - 4) == load<4>(b + size - 4);
+        for (; i < size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+private:
+    template <std::size_t N> static std::uint64_t load(const char* bytes)
+    {
+        std::conditional_t<N == 8, std::uint64_t, std::uint32_t> word;
+        std::memcpy(&word, bytes, N);
+        return word;
     }
 };
 
@@ -113,32 +180,59 @@ public:
     {
         if (names_.empty())
             return nullptr;
-        for (std::size_t slot = Rule::hash(name) >> shift_;; slot = (slot + 1) & (slots_.size() - 1)) {
-            if (slots_[slot] == 0)
+        const std::size_t hash = Rule::hash(name);
+        const std::uint32_t tag = tagOf(hash);
+        for (std::size_t slot = hash >> shift_;; slot = (slot + 1) & (slots_.size() - 1)) {
+            const Slot held = slots_[slot];
+            if (held.index == 0)
                 return nullptr;
-            const std::string& held = names_[slots_[slot] - 1];
-            if (Rule::same(held, name))
-                return &held;
+            // The hash's low bits first: most names that share a slot differ
+            // there, and no string is compared for them.
+            if (held.tag == tag && Rule::same(names_[held.index - 1], name))
+                return &names_[held.index - 1];
         }
     }
     bool contains(std::string_view name) const { return find(name) != nullptr; }
 
     // Adds name unless the set holds it already.
-    void insert(std::string_view name)
+    void insert(std::string_view name) { add(name); }
+
+    // The index of name in the order names were added, adding it first
+    // when the set does not hold it.
+    std::size_t add(std::string_view name)
     {
-        if (contains(name))
-            return;
+        if (const std::string* held = find(name))
+            return static_cast<std::size_t>(held - names_.data());
         names_.push_back(Rule::held(name));
         if (names_.size() * 2 > slots_.size())
             rehash(std::max<std::size_t>(slots_.size() * 2, 16));
         else
             place(names_.size());
+        return names_.size() - 1;
     }
 
+    // The index of name, or npos.
+    std::size_t indexOf(std::string_view name) const
+    {
+        const std::string* held = find(name);
+        return held ? static_cast<std::size_t>(held - names_.data()) : std::string_view::npos;
+    }
+
+    std::size_t size() const { return names_.size(); }
+    const std::string& at(std::size_t index) const { return names_.at(index); }
+
 private:
+    struct Slot
+    {
+        std::uint32_t index; // 1 + an index into names_; 0 for a free slot
+        std::uint32_t tag; // the low bits of the name's hash
+    };
+
+    static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
+
     void rehash(std::size_t size)
     {
-        slots_.assign(size, 0);
+        slots_.assign(size, Slot { 0, 0 });
         shift_ = 64;
         for (std::size_t n = size; n > 1; n /= 2)
             --shift_;
@@ -147,14 +241,15 @@ private:
     }
     void place(std::size_t index)
     {
-        std::size_t slot = Rule::hash(names_[index - 1]) >> shift_;
-        while (slots_[slot] != 0)
+        const std::size_t hash = Rule::hash(names_[index - 1]);
+        std::size_t slot = hash >> shift_;
+        while (slots_[slot].index != 0)
             slot = (slot + 1) & (slots_.size() - 1);
-        slots_[slot] = index;
+        slots_[slot] = { static_cast<std::uint32_t>(index), tagOf(hash) };
     }
 
     std::vector<std::string> names_;
-    std::vector<std::size_t> slots_; // 1 + an index into names_; 0 for a free slot
+    std::vector<Slot> slots_;
     int shift_ = 64;
 };
 

@@ -45,6 +45,23 @@ std::string_view severityName(Severity severity)
     return "note";
 }
 
+std::string summaryOf(const CheckResult& result)
+{
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    for (const Finding& finding : result.findings) {
+        errors += finding.severity == Severity::error;
+        warnings += finding.severity == Severity::warning;
+    }
+    if (errors + warnings == 0)
+        return {};
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + ' ' + (n == 1 ? one : many);
+    };
+    return count(errors, "error", "errors") + ", " + count(warnings, "warning", "warnings") + " ("
+        + std::string(profile(result.engine).title) + ")";
+}
+
 std::string formatFinding(std::string_view fileName, const Finding& finding)
 {
     std::string line(fileName);

@@ -24,8 +24,10 @@ TAbout::TAbout(std::function<void()> showLicense, QWidget* parent)
     // A plain pixmap would be blown up on a screen scaled by two; through
     // the icon the @2x picture is used there.
     const QIcon picture = velkard::gui::icon("velkard");
-    for (QLabel* image : { ui->Image1, ui->Image2 })
+    for (QLabel* image : { ui->Image1, ui->Image2 }) {
         image->setPixmap(picture.pixmap(QSize(32, 32), devicePixelRatioF()));
+        image->setAccessibleName(QStringLiteral("Velkard's icon"));
+    }
     ui->Ok->setIcon(velkard::gui::icon("ok"));
     ui->licens->setIcon(velkard::gui::icon("licence"));
 
@@ -44,7 +46,7 @@ void TAbout::OkClick()
 void TAbout::licensClick()
 {
     velkard::gui::guarded([&] {
-        closeDialog();
+        giveWay();
         showLicense_();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "document/Document.h"
+#include "gui/Announcer.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
@@ -77,8 +78,10 @@ void Texec::exeyesClick()
         const auto row = static_cast<std::size_t>(ui->commands->row(selected.first()));
         const std::string argument = velkard::gui::toCp1252(ui->fol->text());
         // A refused argument or append throws, and fol keeps what the user typed.
-        session_.document().append(velkard::rules::commandLine(velkard::rules::kCommands.at(row), argument));
+        const std::string line = velkard::rules::commandLine(velkard::rules::kCommands.at(row), argument);
+        session_.document().append(line);
         ui->fol->clear();
+        velkard::gui::announce(this, QStringLiteral("Added: ") + velkard::gui::fromCp1252(line));
     });
 }
 

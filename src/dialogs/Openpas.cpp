@@ -11,15 +11,11 @@ Topen::Topen(velkard::Session& session, QWidget* parent)
     , session_(session)
     , ui(std::make_unique<Ui::Topen>())
 {
-    // The start directory is read while the form is built and its window
-    // made.
-    auto reading = velkard::gui::FileControls::startReading(session_.openStart().directory);
     ui->setupUi(this);
     velkard::gui::keepOwnFonts(this);
-    create();
     const velkard::FileDialogStart& start = session_.openStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->Directory, ui->Label2,
-        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory, std::move(reading));
+        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
     // What the field would hold had the dialog been there from the start:
     // the mask of the first fill, or a name written since.
     showFileName(start.fileName);
@@ -47,7 +43,7 @@ void Topen::OpenClick()
         const auto file = controls_->chosenFile();
         auto load = [this, file, name = ui->fnam->text()] {
             if (!file || !openFile(file->path, file->name, name))
-                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"));
+                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), this);
         };
         if (file && replaceCheck_ && replaceCheck_(this, load) != velkard::Proceed::Now)
             return; // kept, or opened once the changes are saved

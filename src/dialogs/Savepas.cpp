@@ -14,15 +14,11 @@ Tsave::Tsave(velkard::Session& session, QWidget* parent)
     , session_(session)
     , ui(std::make_unique<Ui::Tsave>())
 {
-    // The start directory is read while the form is built and its window
-    // made.
-    auto reading = velkard::gui::FileControls::startReading(session_.saveStart().directory);
     ui->setupUi(this);
     velkard::gui::keepOwnFonts(this);
-    create();
     const velkard::FileDialogStart& start = session_.saveStart();
     controls_ = new velkard::gui::FileControls(ui->DriveComboBox1, ui->DirectoryListBox1, ui->dir,
-        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory, std::move(reading));
+        ui->FileListBox1, ui->FilterComboBox1, ui->fnam, this, start.directory);
     // A name given with its bytes is saved under them, as a picked one.
     controls_->showFileName(start.fileName, start.fileNameBytes);
     connect(ui->Save, &QPushButton::clicked, this, &Tsave::SaveClick);
@@ -43,7 +39,7 @@ void Tsave::SaveClick()
             return;
         const bool saved = file && saveFile(file->path, file->name, ui->fnam->text());
         if (!saved)
-            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"));
+            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"), this);
         closeDialog();
         emit saveEnded(saved);
     });

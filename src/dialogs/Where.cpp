@@ -13,6 +13,8 @@ Tfind::Tfind(QWidget* parent)
     velkard::gui::keepOwnFonts(this);
     velkard::gui::keepReadable(ui->Label1, QColor(0xff, 0x00, 0x00));
     ui->Label1->adjustSize();
+    // The run of blanks in the text is shown as it stands, not read out.
+    ui->Label2->setAccessibleName(ui->Label2->text().simplified());
     // The label wraps at its width and grows downwards to hold its text.
     ui->Label2->resize(ui->Label2->width(), ui->Label2->heightForWidth(ui->Label2->width()));
     ui->ok->setIcon(velkard::gui::icon("ok"));

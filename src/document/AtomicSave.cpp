@@ -118,7 +118,8 @@ std::string temporaryName(const std::string& base)
         for (std::size_t i = 0; i < kRandom; ++i)
             random[i] = static_cast<unsigned char>(seed >> (i * 5));
     }
-    std::string name = "." + base.substr(0, kNameMax - kRandom - 2) + ".";
+    std::string name = ".";
+    name.append(base, 0, kNameMax - kRandom - 2).append(".");
     for (const unsigned char r : random)
         name += kLetters[r % kLetters.size()];
     return name;

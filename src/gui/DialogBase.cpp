@@ -41,6 +41,13 @@ void DialogBase::closeDialog()
     hide();
 }
 
+void DialogBase::giveWay()
+{
+    returnToParent_ = false;
+    hide();
+    returnToParent_ = true;
+}
+
 void DialogBase::keyPressEvent(QKeyEvent* event)
 {
     // QDialog closes on Escape and presses a default button on Enter; this
@@ -60,7 +67,7 @@ void DialogBase::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
     QWidget* target = parentWidget();
-    if (target && target->isVisible()) {
+    if (returnToParent_ && target && target->isVisible()) {
         target->raise();
         target->activateWindow();
     }

@@ -18,6 +18,10 @@ public:
     // Hides the dialog; its parent, the window it returns to, becomes
     // active again.
     void closeDialog();
+    // Hides the dialog for another that is shown in its place, leaving the
+    // parent as it is: activated in between, it would take the keyboard
+    // from the dialog shown next where activation arrives late (Wayland).
+    void giveWay();
 
 protected:
     // Call at the end of the constructor, after setupUi: fixes the size to
@@ -27,6 +31,9 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    bool returnToParent_ = true;
 };
 
 // Centres a top-level window on the primary screen.

@@ -1,7 +1,9 @@
 // The start-up's connection to the display. Where there is none (a
 // terminal, ssh, a service), the toolkit would log its reasons and abort;
-// the program says plainly instead that it needs a graphical session, and
-// ends with status 2 as it does for the other start-up errors.
+// the program says plainly instead that it needs a graphical session, or,
+// where the toolkit's plugin for the display is not installed, passes on
+// the toolkit's lines and names the plugin and the package that brings it.
+// Either way it ends with status 2 as it does for the other start-up errors.
 #pragma once
 
 namespace velkard::gui {
@@ -24,5 +26,12 @@ public:
 private:
     bool active_ = true;
 };
+
+// Call once the application object exists. Qt 6.4's Wayland plugin asks the
+// compositor to activate the focus window at every change of its focus
+// object (QTBUG-111377, gone in Qt 6.5): when a dialog hides and the
+// compositor hands the keyboard to the main window, that request lands
+// after the dialog shown next has mapped, and takes the keyboard from it.
+void leaveActivationToCompositor();
 
 } // namespace velkard::gui

@@ -1,12 +1,12 @@
 #include "gui/FileControls.h"
 
+#include "gui/FolderListing.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "gui/NameListModel.h"
 #include "platform/Directory.h"
 #include "platform/Volumes.h"
 #include "text/DisplayText.h"
-#include "text/NameMask.h"
-#include "text/NameOrder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -26,17 +26,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <optional>
-#include <unistd.h>
 
 namespace velkard::gui {
 namespace {
 
-constexpr int kPathRole = Qt::UserRole; // a directory item's path, a file item's name: bytes
-constexpr int kIndentRole = Qt::UserRole + 1;
 constexpr int kIndentStep = 8;
+
+bool isPrintableAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
 
 } // namespace
 
@@ -65,41 +66,45 @@ public:
         return size;
     }
 
-    // Finds the row that needs the most room: call after each fill with
-    // the rows' texts and their depths (none for the file list). Texts are
-    // first measured by their characters' advances, which a font keeps at
-    // hand; the widest of those are then laid out as the list draws them,
+    // Finds the row that needs the most room: call after each fill. Texts
+    // are first measured by their characters' advances, which a font keeps
+    // at hand (a name of printable ASCII by its bytes, without making its
+    // text); the widest of those are then laid out as the list draws them,
     // kerning and all, which takes far longer per text.
-    void measure(const QListWidget* list, const QStringList& texts, const std::vector<int>& depths = {})
+    void measure(const QListView* list, const NameListModel& rows)
     {
         const QFontMetrics metrics(list->font());
         std::array<int, 256> latin1 {};
         latin1.fill(-1);
         QHash<char16_t, int> others;
-        const auto advance = [&](QChar c) {
-            if (c.unicode() < latin1.size()) {
-                int& known = latin1[c.unicode()];
+        const auto advance = [&](char16_t c) {
+            if (c < latin1.size()) {
+                int& known = latin1[c];
                 if (known < 0)
-                    known = metrics.horizontalAdvance(c);
+                    known = metrics.horizontalAdvance(QChar(c));
                 return known;
             }
-            auto known = others.constFind(c.unicode());
+            auto known = others.constFind(c);
             if (known == others.cend())
-                known = others.insert(c.unicode(), metrics.horizontalAdvance(c));
+                known = others.insert(c, metrics.horizontalAdvance(QChar(c)));
             return *known;
-        };
-        const auto indentAt = [&](qsizetype row) {
-            return std::size_t(row) < depths.size() ? depths[std::size_t(row)] * kIndentStep : 0;
         };
         // The widest by estimate, kept as a heap with the narrowest on top.
         constexpr std::size_t kCandidates = 64;
-        std::vector<std::pair<int, qsizetype>> rough; // estimated width, row
+        std::vector<std::pair<int, int>> rough; // estimated width, row
         rough.reserve(kCandidates + 1);
         const auto wider = [](const auto& a, const auto& b) { return a.first > b.first; };
-        for (qsizetype row = 0; row < texts.size(); ++row) {
-            int width = indentAt(row);
-            for (const QChar c : texts[row])
-                width += advance(c);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            int width = rows.depth(row) * kIndentStep;
+            const std::string_view path = rows.bytes(row);
+            const std::string_view name = path.substr(path.find_last_of('/') + 1);
+            if (isPrintableAscii(name)) {
+                for (const char c : name)
+                    width += advance(char16_t(c));
+            } else {
+                for (const QChar c : rows.text(row))
+                    width += advance(c.unicode());
+            }
             if (rough.size() == kCandidates && width <= rough.front().first)
                 continue;
             rough.emplace_back(width, row);
@@ -111,18 +116,20 @@ public:
         }
         widestRow_ = -1;
         int most = -1;
-        for (std::size_t i = 0; i < rough.size(); ++i) {
-            const qsizetype row = rough[i].second;
-            const int width = metrics.horizontalAdvance(texts[row]) + indentAt(row);
+        for (const auto& [estimate, row] : rough) {
+            const int width = metrics.horizontalAdvance(rows.text(row)) + rows.depth(row) * kIndentStep;
             if (width > most || (width == most && row < widestRow_)) {
                 most = width;
-                widestRow_ = int(row);
+                widestRow_ = row;
             }
         }
     }
 
 private:
-    static int indent(const QModelIndex& index) { return index.data(kIndentRole).toInt() * kIndentStep; }
+    static int indent(const QModelIndex& index)
+    {
+        return index.data(NameListModel::DepthRole).toInt() * kIndentStep;
+    }
 
     int widestRow_ = -1;
 };
@@ -133,18 +140,6 @@ std::string bytesOf(const QString& text)
 {
     return QFile::encodeName(text).toStdString();
 }
-
-std::string bytesOf(const QVariant& data)
-{
-    return data.toByteArray().toStdString();
-}
-
-bool isHidden(const std::string& name)
-{
-    return !name.empty() && name.front() == '.';
-}
-
-constexpr int kOpenRole = Qt::UserRole + 2;
 
 // Adds a volume to the drive list. A name longer than the closed list's
 // label is cut in the middle, as file dialogs do, so that both its ends
@@ -182,51 +177,6 @@ std::string startPath(const std::string& startDirectory)
     return velkard::absolutePath(startDirectory.empty() ? velkard::currentDirectory() : startDirectory);
 }
 
-// Memory a fill is about to take, faulted in ahead while the thread would
-// otherwise wait: small blocks are taken and written to page by page, then
-// given back but for the last, which keeps the others from being handed
-// back to the system meanwhile. The allocator then serves the list's small
-// allocations from them (a new page costs some microseconds on first use).
-class MemoryAhead
-{
-public:
-    explicit MemoryAhead(std::size_t bytes)
-    {
-        // Well under the size the allocator maps on its own.
-        constexpr std::size_t kBlock = 32 * 1024 - 64;
-        const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-        for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
-            auto* block = static_cast<volatile char*>(std::malloc(kBlock));
-            if (!block)
-                break;
-            for (std::size_t at = 0; at < kBlock; at += page)
-                block[at] = 0;
-            blocks_.push_back(const_cast<char*>(block));
-        }
-        if (blocks_.size() > 1) {
-            std::for_each(blocks_.begin(), blocks_.end() - 1, [](char* block) { std::free(block); });
-            blocks_.erase(blocks_.begin(), blocks_.end() - 1);
-        }
-    }
-    ~MemoryAhead()
-    {
-        for (char* block : blocks_)
-            std::free(block);
-    }
-    MemoryAhead(const MemoryAhead&) = delete;
-    MemoryAhead& operator=(const MemoryAhead&) = delete;
-
-private:
-    std::vector<char*> blocks_;
-};
-
-// What the file list takes for each file in small allocations: its text,
-// its item, the item's private part and its shown value.
-constexpr std::size_t kBytesPerListedFile = 224;
-// At most this much ahead: a directory keeps its size after most of its
-// entries are gone.
-constexpr std::size_t kMostAhead = std::size_t(16) << 20;
-
 } // namespace
 
 bool isPlainFileName(const QString& name)
@@ -249,9 +199,9 @@ QStringList userVolumes()
     return volumes;
 }
 
-FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel,
-    QListWidget* files, QComboBox* filter, QLineEdit* fileName, QObject* parent,
-    const std::string& startDirectory, std::unique_ptr<velkard::DirectoryReading> reading)
+FileControls::FileControls(QComboBox* drives, QListView* directories, QLabel* directoryLabel,
+    QListView* files, QComboBox* filter, QLineEdit* fileName, QObject* parent,
+    const std::string& startDirectory)
     : QObject(parent)
     , drives_(drives)
     , directories_(directories)
@@ -259,39 +209,47 @@ FileControls::FileControls(QComboBox* drives, QListWidget* directories, QLabel* 
     , files_(files)
     , filter_(filter)
     , fileName_(fileName)
-    , reading_(std::move(reading))
+    , directoryRows_(new NameListModel(this))
+    , fileRows_(new NameListModel(this))
 {
     filter_->clear();
     filter_->addItem(QStringLiteral("All files (*.*)"), QStringLiteral("*.*"));
     filter_->addItem(QStringLiteral("Config Files [*.cfg)"), QStringLiteral("*.cfg"));
     filter_->setCurrentIndex(0); // while the file list keeps its own "*.cfg"
 
+    directories_->setModel(directoryRows_);
+    files_->setModel(fileRows_);
     directoryDelegate_ = new RowDelegate(directories_);
     directories_->setItemDelegate(directoryDelegate_);
     fileDelegate_ = new RowDelegate(files_);
     files_->setItemDelegate(fileDelegate_);
-    for (QListWidget* list : { directories_, files_ }) {
+    for (QListView* list : { directories_, files_ }) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setUniformItemSizes(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
 
     connect(
         drives_, &QComboBox::activated, this, [this](int index) { guarded([&] { chooseDrive(index); }); });
     connect(
         filter_, &QComboBox::activated, this, [this](int index) { guarded([&] { chooseFilter(index); }); });
-    connect(directories_, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem* item) { guarded([&] { activateDirectory(item); }); });
-    connect(files_, &QListWidget::itemSelectionChanged, this, [this] { guarded([&] { pickFile(); }); });
+    connect(directories_, &QListView::activated, this,
+        [this](const QModelIndex& index) { guarded([&] { activateDirectory(index); }); });
+    connect(files_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { guarded([&] { pickFile(); }); });
     // A click on the file already selected takes its name again, after the
     // user has typed over it.
-    connect(files_, &QListWidget::itemClicked, this, [this] { guarded([&] { pickFile(); }); });
+    connect(files_, &QListView::clicked, this, [this] { guarded([&] { pickFile(); }); });
 
-    // While the start directory is read, the volumes for the first showing.
-    if (reading_)
-        volumes_ = userVolumes();
-    const std::string start = reading_ ? reading_->path() : startPath(startDirectory);
-    setDirectory(start);
+    setDirectory(startPath(startDirectory));
     drives_->installEventFilter(this);
+}
+
+FileControls::~FileControls()
+{
+    // Their threads end before the lists they would fill.
+    pending_.reset();
+    abandoned_.clear();
 }
 
 bool FileControls::eventFilter(QObject* watched, QEvent* event)
@@ -309,7 +267,7 @@ void FileControls::firstShown()
     connect(drives_, &QComboBox::currentIndexChanged, this,
         [this](int index) { drives_->setToolTip(drives_->itemData(index, Qt::ToolTipRole).toString()); });
     const QIcon drive = icon("drive");
-    for (const QString& root : volumes_ ? *std::exchange(volumes_, std::nullopt) : userVolumes()) {
+    for (const QString& root : userVolumes()) {
         addVolume(drives_, drive, root);
         driveDirectories_.insert(root, bytesOf(root));
     }
@@ -319,21 +277,10 @@ void FileControls::firstShown()
         selectDriveFor(path);
     visitedBeforeShown_.clear();
 
-    openIcon_ = icon("folder-open");
-    closedIcon_ = icon("folder-closed");
-    for (int i = 0; i < directories_->count(); ++i) {
-        QListWidgetItem* item = directories_->item(i);
-        item->setIcon(item->data(kOpenRole).toBool() ? openIcon_ : closedIcon_);
-    }
+    directoryRows_->setIcons(icon("folder-open"), icon("folder-closed"));
     // The current directory is brought into view with the rows at their
     // height with pictures.
-    if (QListWidgetItem* current = directories_->currentItem())
-        directories_->scrollToItem(current);
-}
-
-std::unique_ptr<velkard::DirectoryReading> FileControls::startReading(const std::string& startDirectory)
-{
-    return std::make_unique<velkard::DirectoryReading>(startPath(startDirectory));
+    directories_->scrollTo(directories_->currentIndex());
 }
 
 QString FileControls::directory() const
@@ -345,20 +292,13 @@ void FileControls::setDirectory(const std::string& path)
 {
     directory_ = velkard::absolutePath(path);
     selectDriveFor(directory_);
-    // One read of the directory serves both lists. While the kernel lists
-    // it, the memory its files will take in the file list is made ready.
-    const std::unique_ptr<velkard::DirectoryReading> reading = reading_ && reading_->path() == directory_
-        ? std::exchange(reading_, nullptr)
-        : std::make_unique<velkard::DirectoryReading>(directory_);
-    std::optional<MemoryAhead> ahead;
-    if (reading->besideCaller() && directory_ != filesDirectory_)
-        ahead.emplace(std::min(reading->likelyEntries() * kBytesPerListedFile, kMostAhead));
-    velkard::DirectoryEntries entries = reading->take();
-    fillDirectories(std::move(entries.directories));
-    if (directory_ != filesDirectory_) {
+    // One read of the directory serves both lists.
+    const bool files = directory_ != filesDirectory_;
+    if (files) {
         filesDirectory_ = directory_;
-        fillFiles(std::move(entries.files));
+        startFileRefill();
     }
+    list(true, files);
 }
 
 void FileControls::setDirectory(const QString& path)
@@ -395,7 +335,8 @@ void FileControls::setMask(const QString& mask)
     if (mask == mask_)
         return;
     mask_ = mask;
-    fillFiles(velkard::readDirectory(filesDirectory_).files);
+    startFileRefill();
+    list(false, true);
 }
 
 void FileControls::chooseDrive(int index)
@@ -409,11 +350,11 @@ void FileControls::chooseFilter(int index)
     setMask(filter_->itemData(index).toString());
 }
 
-void FileControls::activateDirectory(QListWidgetItem* item)
+void FileControls::activateDirectory(const QModelIndex& index)
 {
-    if (!item)
+    if (!index.isValid())
         return;
-    const std::string path = bytesOf(item->data(kPathRole));
+    const std::string path(directoryRows_->bytes(index.row()));
     if (!velkard::isDirectory(path)) {
         // It has gone, perhaps with the directory shown: say so, and show
         // the nearest one that is still there.
@@ -428,14 +369,64 @@ void FileControls::pickFile()
 {
     if (filling_)
         return;
-    const QList<QListWidgetItem*> selected = files_->selectedItems();
+    const QModelIndexList selected = files_->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    const int row = files_->row(selected.first());
-    if (row < 0 || std::size_t(row) >= fileBytes_.size())
-        return;
-    showFileName(selected.first()->text(), fileBytes_[std::size_t(row)]);
+    const int row = selected.first().row();
+    showFileName(fileRows_->text(row), std::string(fileRows_->bytes(row)));
     fileName_->selectAll();
+}
+
+void FileControls::startFileRefill()
+{
+    shownName_.reset();
+    fileName_->setText(mask_);
+    fileName_->selectAll();
+}
+
+void FileControls::list(bool directories, bool files)
+{
+    // A listing still under way is given up for this one, which fills what
+    // it was for as well.
+    if (pending_) {
+        directories = directories || pending_->directories;
+        files = files || pending_->files;
+        abandoned_.push_back(std::move(*std::exchange(pending_, std::nullopt)));
+    }
+    const unsigned serial = ++serial_;
+    auto listing = std::make_unique<FolderListing>(
+        directory_, files ? std::optional<QString>(mask_) : std::nullopt, [this, serial] {
+            QMetaObject::invokeMethod(
+                this, [this, serial] { guarded([&] { listed(serial); }); }, Qt::QueuedConnection);
+        });
+    if (!listing->besideCaller()) {
+        FolderNames names = listing->take();
+        if (directories)
+            fillDirectories(std::move(names.directories));
+        if (files)
+            fillFiles(std::move(names.files));
+        return;
+    }
+    pending_ = Pending { std::move(listing), serial, directories, files };
+    // The path at once; the entries once read.
+    if (directories)
+        fillDirectories({});
+    if (files)
+        fillFiles({});
+}
+
+void FileControls::listed(unsigned serial)
+{
+    if (!pending_ || pending_->serial != serial) {
+        std::erase_if(abandoned_, [&](const Pending& given) { return given.serial == serial; });
+        return;
+    }
+    const Pending done = std::move(*std::exchange(pending_, std::nullopt));
+    FolderNames names = done.listing->take();
+    if (done.directories)
+        fillDirectories(std::move(names.directories));
+    if (done.files)
+        fillFiles(std::move(names.files));
 }
 
 void FileControls::selectDriveFor(const std::string& path)
@@ -459,76 +450,39 @@ void FileControls::selectDriveFor(const std::string& path)
     driveDirectories_.insert(drives_->itemData(best).toString(), path);
 }
 
-QListWidgetItem* FileControls::addDirectoryItem(
-    const QString& text, const std::string& path, int depth, bool open)
-{
-    auto* item = new QListWidgetItem(text, directories_);
-    if (shown_)
-        item->setIcon(open ? openIcon_ : closedIcon_);
-    item->setData(kPathRole, QByteArray::fromStdString(path));
-    item->setData(kIndentRole, depth);
-    item->setData(kOpenRole, open);
-    return item;
-}
-
 void FileControls::fillDirectories(std::vector<std::string> names)
 {
-    directories_->clear();
-    QListWidgetItem* current = addDirectoryItem(QStringLiteral("/"), "/", 0, true);
-    int depth = 0;
+    // The path from "/", each part open, then the subdirectories.
+    std::vector<std::string> rows { "/" };
+    rows.reserve(names.size() + 16);
     for (std::size_t start = 1; start < directory_.size();) {
         std::size_t end = directory_.find('/', start);
         if (end == std::string::npos)
             end = directory_.size();
-        const std::string_view part = std::string_view(directory_).substr(start, end - start);
-        current = addDirectoryItem(displayName(part), directory_.substr(0, end), ++depth, true);
+        rows.push_back(directory_.substr(0, end));
         start = end + 1;
     }
-    // Hidden directories come after the others: the games keep their
-    // folders there (~/.quakespasm), but they would crowd the list's top.
-    const auto hidden = std::stable_partition(
-        names.begin(), names.end(), [](const std::string& name) { return !isHidden(name); });
-    std::vector<std::string> hiddenNames(hidden, names.end());
-    names.erase(hidden, names.end());
-    for (auto* group : { &names, &hiddenNames }) {
-        const ListedNames listed = inListOrder(std::move(*group));
-        for (std::size_t i = 0; i < listed.bytes.size(); ++i)
-            addDirectoryItem(
-                listed.texts[qsizetype(i)], velkard::joinPath(directory_, listed.bytes[i]), depth + 1, false);
-    }
-
-    QStringList texts;
-    std::vector<int> depths;
-    for (int row = 0; row < directories_->count(); ++row) {
-        texts << directories_->item(row)->text();
-        depths.push_back(directories_->item(row)->data(kIndentRole).toInt());
-    }
-    directoryDelegate_->measure(directories_, texts, depths);
-    directories_->setCurrentItem(current);
+    const int pathRows = int(rows.size());
+    for (const std::string& name : names)
+        rows.push_back(velkard::joinPath(directory_, name));
+    directoryRows_->setRows(std::move(rows), pathRows);
+    directoryDelegate_->measure(directories_, *directoryRows_);
+    const QModelIndex current = directoryRows_->index(pathRows - 1);
+    directories_->setCurrentIndex(current);
     // Before the first show the view is laid out then, pictures and all.
     if (shown_)
-        directories_->scrollToItem(current);
+        directories_->scrollTo(current);
     directoryLabel_->setText(displayName(directory_));
 }
 
 void FileControls::fillFiles(std::vector<std::string> names)
 {
     filling_ = true;
-    files_->clear();
-    fileBytes_.clear();
-    const NameMask mask(mask_);
-    std::erase_if(names, [](const std::string& name) { return isHidden(name); });
-    ListedNames listed = inListOrder(std::move(names), &mask);
-    // In one insertion: the list lays itself out once, when it is drawn.
-    files_->addItems(listed.texts);
-    fileDelegate_->measure(files_, listed.texts);
-    fileBytes_ = std::move(listed.bytes);
+    fileRows_->setRows(std::move(names));
+    fileDelegate_->measure(files_, *fileRows_);
     files_->clearSelection();
-    files_->setCurrentRow(-1);
+    files_->setCurrentIndex(QModelIndex());
     filling_ = false;
-    shownName_.reset();
-    fileName_->setText(mask_);
-    fileName_->selectAll();
 }
 
 } // namespace velkard::gui

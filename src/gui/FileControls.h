@@ -7,9 +7,6 @@
 //                                    file-type list --(new mask?)--^
 #pragma once
 
-#include "platform/DirectoryReading.h"
-
-#include <QIcon>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -23,11 +20,14 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 
 namespace velkard::gui {
 
+class FolderListing;
+struct FolderNames;
+class NameListModel;
 class RowDelegate;
 
 // Whether a typed file name names a file of the chosen directory itself: not
@@ -47,33 +47,31 @@ struct ChosenFile
 };
 
 // Directories and file names are kept as the file system's bytes; the lists
-// show them decoded (see DisplayText.h) and keep each entry's bytes as item
-// data, so a name that is not UTF-8 is listed, opened and saved as itself.
+// show them decoded (see NameListModel.h), so a name that is not UTF-8 is
+// listed, opened and saved as itself. A big folder is listed beside the
+// dialog (FolderListing.h): its lists are filled once it is read, and the
+// dialog is drawn and answers meanwhile.
 class FileControls : public QObject
 {
     Q_OBJECT
 public:
-    // Binds the controls and fills them for startDirectory (the process's
-    // current directory when empty). The file-type list gets its two
-    // entries; the file list starts with the mask "*.cfg". The drive list
-    // and the lists' pictures are filled when the controls are first shown:
-    // reading the mounted volumes takes time a dialog not shown need not.
-    // A reading of startDirectory begun with startReading, by a dialog about
-    // to be shown, is taken up, and the volumes are read while it runs.
-    FileControls(QComboBox* drives, QListWidget* directories, QLabel* directoryLabel, QListWidget* files,
-        QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {},
-        std::unique_ptr<velkard::DirectoryReading> reading = nullptr);
-
-    // Begins reading the directory the controls will start in, so that a
-    // dialog's form is built meanwhile.
-    static std::unique_ptr<velkard::DirectoryReading> startReading(const std::string& startDirectory);
+    // Binds the controls, gives the two lists their models, and fills them
+    // for startDirectory (the process's current directory when empty). The
+    // file-type list gets its two entries; the file list starts with the
+    // mask "*.cfg". The drive list and the lists' pictures are filled when
+    // the controls are first shown: reading the mounted volumes takes time
+    // a dialog not shown need not.
+    FileControls(QComboBox* drives, QListView* directories, QLabel* directoryLabel, QListView* files,
+        QComboBox* filter, QLineEdit* fileName, QObject* parent, const std::string& startDirectory = {});
+    ~FileControls() override;
 
     // The directory list's current directory, as shown and as bytes.
     QString directory() const;
     const std::string& directoryPath() const { return directory_; }
     // Moves the directory list; the file list follows when the directory
     // differs from its own. Names are compared byte for byte: "Foo" and
-    // "foo" are two directories.
+    // "foo" are two directories. The path shows at once; a big folder's
+    // entries once it is read.
     void setDirectory(const std::string& path);
     void setDirectory(const QString& path);
 
@@ -93,30 +91,48 @@ public:
     // already as it is.
     void showFileName(const QString& text, const std::string& bytes);
 
+    // Whether a folder is still being read for the lists.
+    bool isListing() const { return pending_.has_value(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A listing under way, and which lists it is for.
+    struct Pending
+    {
+        std::unique_ptr<FolderListing> listing;
+        unsigned serial = 0;
+        bool directories = false;
+        bool files = false;
+    };
+
     void firstShown();
     void chooseDrive(int index);
     void chooseFilter(int index);
-    void activateDirectory(QListWidgetItem* item);
+    void activateDirectory(const QModelIndex& index);
     void pickFile();
-    // Fill the lists from the current directory's subdirectories, and from
-    // the files of the file list's directory.
+    // Empties the file list's choice for a refill: the field takes the mask.
+    void startFileRefill();
+    // Lists the current directory for the directory list, the file list or
+    // both: in place, or beside the dialog, the lists filled once it is read.
+    void list(bool directories, bool files);
+    void listed(unsigned serial);
+    // Fill the lists: the current directory's path and its subdirectories,
+    // and the files of the file list's directory.
     void fillDirectories(std::vector<std::string> names);
     void fillFiles(std::vector<std::string> names);
     void selectDriveFor(const std::string& path);
-    QListWidgetItem* addDirectoryItem(const QString& text, const std::string& path, int depth, bool open);
 
     QComboBox* drives_;
-    QListWidget* directories_;
+    QListView* directories_;
     QLabel* directoryLabel_;
-    QListWidget* files_;
+    QListView* files_;
     QComboBox* filter_;
     QLineEdit* fileName_;
+    NameListModel* directoryRows_;
+    NameListModel* fileRows_;
 
-    std::unique_ptr<velkard::DirectoryReading> reading_; // of the start directory, until taken
     std::string directory_;
     std::string filesDirectory_; // the directory the file list was filled from
     QString mask_ = QStringLiteral("*.cfg");
@@ -125,14 +141,14 @@ private:
     // The field's text while it names a listed file, and that file's bytes.
     std::optional<std::pair<QString, std::string>> shownName_;
 
+    std::optional<Pending> pending_;
+    std::vector<Pending> abandoned_; // given up for a newer one, until their threads end
+    unsigned serial_ = 0;
+
     bool shown_ = false;
-    std::optional<QStringList> volumes_; // listed while the start directory was read
     std::vector<std::string> visitedBeforeShown_; // directories to replay into the drive list
-    std::vector<std::string> fileBytes_; // each file list row's name, as bytes
     RowDelegate* directoryDelegate_ = nullptr; // the lists' rows, all of one size
     RowDelegate* fileDelegate_ = nullptr;
-    QIcon openIcon_; // the directory list's pictures, once shown
-    QIcon closedIcon_;
 };
 
 } // namespace velkard::gui

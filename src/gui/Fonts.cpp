@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <dlfcn.h>
+#include <system_error>
 
 namespace velkard::gui {
 
@@ -32,12 +33,18 @@ void setFallback(QWidget* widget, QFont::StyleHint hint)
 }
 
 FontConfigWarmup::FontConfigWarmup()
-    : thread_([] {
-        // Looked up, not linked: the toolkit loads fontconfig where it uses it.
-        if (auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
-            init();
-    })
-{ }
+{
+    try {
+        thread_ = std::thread([] {
+            // Looked up, not linked: the toolkit loads fontconfig where it
+            // uses it.
+            if (auto* init = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit")))
+                init();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the toolkit reads it when it first needs it.
+    }
+}
 
 FontConfigWarmup::~FontConfigWarmup()
 {

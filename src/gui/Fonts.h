@@ -30,7 +30,8 @@ void setFallback(QWidget* widget, QFont::StyleHint hint);
 // toolkit's font database reads at the first text laid out) on a thread of
 // its own, while the application connects to the display. Make it before
 // the application object and call ready() before the first window is
-// made; without fontconfig it does nothing.
+// made; without fontconfig, or where no thread can be started, it does
+// nothing.
 class FontConfigWarmup
 {
 public:

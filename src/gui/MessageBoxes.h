@@ -19,12 +19,13 @@ void setMessageSink(MessageSink sink);
 // stop icon.
 void showError(const QString& text);
 // Caption "Information", information icon, OK, centred on the screen;
-// waits for OK.
-void showInformation(const QString& text);
+// waits for OK. It belongs to parent where that is shown (the dialog whose
+// action failed), else to messageParent().
+void showInformation(const QString& text, QWidget* parent = nullptr);
 
 // The question before unsaved changes would be lost: Save (the default),
 // Discard or Cancel (Escape), in a warning box over parent; waits for the
-// answer.
+// answer. Save leaves the activation to the save dialog that follows.
 enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer askToSave(QWidget* parent, const QString& question);
 // "NAME already exists. Replace it?" over parent, Replace or Cancel (the

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <cmath>
+#include <functional>
 
 namespace velkard::gui {
 namespace {
@@ -27,40 +28,27 @@ QColor atLightness(const QColor& hue, double l)
     return QColor(shade.red(), shade.green(), shade.blue());
 }
 
-// Re-applies the shade when the label's window takes a new palette. The
-// window's palette change arrives after its children have theirs.
-class ReadableKeeper : public QObject
+// Runs its function again when the watched widget takes a new palette.
+class PaletteFollower : public QObject
 {
 public:
-    ReadableKeeper(QLabel* label, const QColor& hue)
-        : QObject(label)
-        , label_(label)
-        , hue_(hue)
+    PaletteFollower(QWidget* watched, QObject* owner, std::function<void()> apply)
+        : QObject(owner)
+        , apply_(std::move(apply))
     {
-        label->window()->installEventFilter(this);
-        apply();
+        watched->installEventFilter(this);
+        apply_();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::PaletteChange)
-            apply();
+            apply_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void apply()
-    {
-        const QColor shade = readableShade(hue_, label_->window()->palette().color(QPalette::Window));
-        QPalette palette = label_->palette();
-        if (palette.color(QPalette::WindowText) == shade)
-            return;
-        palette.setColor(QPalette::WindowText, shade);
-        label_->setPalette(palette);
-    }
-
-    QLabel* label_;
-    QColor hue_;
+    std::function<void()> apply_;
 };
 
 } // namespace
@@ -72,10 +60,10 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableShade(const QColor& hue, const QColor& background)
+QColor readableShade(const QColor& hue, const QColor& background, double needed)
 {
     const QColor start(hue.red(), hue.green(), hue.blue());
-    if (contrastRatio(start, background) >= kReadableContrast)
+    if (contrastRatio(start, background) >= needed)
         return start;
     // Towards black where black stands out more than white, else towards
     // white. Along that way the contrast only grows, so halving the
@@ -84,11 +72,11 @@ QColor readableShade(const QColor& hue, const QColor& background)
     const bool darken = (lb + 0.05) / 0.05 > 1.05 / (lb + 0.05);
     double near = hue.lightnessF();
     double far = darken ? 0.0 : 1.0;
-    if (contrastRatio(atLightness(hue, far), background) < kReadableContrast)
+    if (contrastRatio(atLightness(hue, far), background) < needed)
         return atLightness(hue, far);
     for (int i = 0; i < 20; ++i) {
         const double middle = (near + far) / 2;
-        if (contrastRatio(atLightness(hue, middle), background) >= kReadableContrast)
+        if (contrastRatio(atLightness(hue, middle), background) >= needed)
             far = middle;
         else
             near = middle;
@@ -96,9 +84,22 @@ QColor readableShade(const QColor& hue, const QColor& background)
     return atLightness(hue, far);
 }
 
+void followPalette(QWidget* widget, std::function<void()> apply)
+{
+    new PaletteFollower(widget, widget, std::move(apply));
+}
+
 void keepReadable(QLabel* label, const QColor& hue)
 {
-    new ReadableKeeper(label, hue);
+    // The label's window is watched, whose colour the text is on.
+    new PaletteFollower(label->window(), label, [label, hue] {
+        const QColor shade = readableShade(hue, label->window()->palette().color(QPalette::Window));
+        QPalette palette = label->palette();
+        if (palette.color(QPalette::WindowText) == shade)
+            return;
+        palette.setColor(QPalette::WindowText, shade);
+        label->setPalette(palette);
+    });
 }
 
 } // namespace velkard::gui

@@ -42,8 +42,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <cstdio>
 
 using velkard::gui::fromCp1252;
@@ -60,12 +63,58 @@ QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual
     return keys;
 }
 
+// A notebook page: a pane named after its tab, which labels it.
+class PageAccessible : public QAccessibleWidget
+{
+public:
+    PageAccessible(QWidget* page, QTabBar* tabs, int index)
+        : QAccessibleWidget(page, QAccessible::Pane)
+        , tabs_(tabs)
+        , index_(index)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return tabs_ ? tabs_->tabText(index_) : QString();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        QAccessibleInterface* bar = tabs_ ? QAccessible::queryAccessibleInterface(tabs_.data()) : nullptr;
+        if (bar && (match & QAccessible::Label) && index_ < bar->childCount())
+            found.append({ bar->child(index_), QAccessible::Label });
+        return found;
+    }
+
+private:
+    QPointer<QTabBar> tabs_;
+    int index_;
+};
+
 // A plain top-level widget is a "filler" to the accessibility bridge; the
 // main window is a frame, so its caption is announced when it is entered.
+// The notebook holding the pages is a plain pane, not a "layered pane"
+// announced at every entry, and each page is named after its tab.
 QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("Tmain") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("Tmain"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    auto* notebook = qobject_cast<QStackedWidget*>(widget->parentWidget());
+    auto* main = qobject_cast<Tmain*>(widget->window());
+    if (className == QLatin1String("QStackedWidget") && main
+        && widget->objectName() == QLatin1String("Notebook"))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (className == QLatin1String("QWidget") && main && notebook
+        && notebook->objectName() == QLatin1String("Notebook"))
+        return new PageAccessible(
+            widget, main->findChild<QTabBar*>(QStringLiteral("TabSet")), notebook->indexOf(widget));
     return nullptr;
 }
 
@@ -449,10 +498,13 @@ void Tmain::Check1Click()
 {
     guarded([&] {
         flushSettings();
-        if (!check_)
+        if (!check_) {
             check_ = new Tcheck(this);
-        check_->showFindings(velkard::check::checkText(
-            temp.text(), velkard::check::Engine::current, session_.fileName().toStdString()));
+            connect(check_, &Tcheck::engineChanged, this, &Tmain::Check1Click);
+        }
+        check_->showFindings(
+            velkard::check::checkStartFile(temp.text(), check_->pickedEngine(), session_.currentFile(), {}),
+            temp);
     });
 }
 

@@ -181,6 +181,8 @@ private:
     // document sets for it; the list's keys run it alone, a click runs it
     // as part of variableChange.
     void describeVariable();
+    // Variable i's description as shown: "?" is "Unknown Purpose".
+    QString description(int i) const;
 
     velkard::Session& session_;
     velkard::Application& app_;

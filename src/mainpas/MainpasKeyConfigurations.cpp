@@ -1,6 +1,7 @@
 // The Key Configurations page: a key bound to one action, or a sequence
 // of actions collected press by press; what the document binds the key to,
 // and the line Commit writes. Built on first use.
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+using velkard::gui::announce;
 using velkard::gui::chainBeforeTabs;
 using velkard::gui::fromCp1252;
 using velkard::gui::guarded;
@@ -192,6 +194,7 @@ void Tmain::OkClick()
             temp.append(*result.append);
             lastCommit_ = CommitNote { key, before };
         }
+        const bool grew = result.state.sequence != keyPage_.sequence && !result.state.sequence.empty();
         keyPage_ = std::move(result.state);
         {
             // Emptied by the Commit, not chosen anew.
@@ -199,6 +202,12 @@ void Tmain::OkClick()
             page.key->clear();
         }
         showKeyPage();
+        // What the press did, for a screen reader: the line written, or the
+        // sequence as it grows.
+        if (result.append)
+            announce(page.Ok, QStringLiteral("Added: ") + fromCp1252(*result.append));
+        else if (grew)
+            announce(page.Ok, QStringLiteral("Sequence: ") + page.sequence->text());
     });
 }
 
@@ -216,9 +225,12 @@ void Tmain::StopClick()
 {
     guarded([&] {
         keyPage_ = rules::stopSequence(std::move(keyPage_));
-        // Stop hides itself; Commit is the next step.
-        keys_.form().Ok->setFocus();
+        // Stop hides itself; Commit is the next step, which the prompt
+        // names.
+        Ui::KeyConfigurations& page = keys_.form();
+        page.Ok->setFocus();
         showKeyPage();
+        announce(page.Ok, page.clk->text());
     });
 }
 

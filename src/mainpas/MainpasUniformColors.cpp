@@ -5,6 +5,7 @@
 #include "mainpas/Mainpas.h"
 
 #include "gui/MessageBoxes.h"
+#include "gui/TextColours.h"
 #include "mainpas/PageHelpers.h"
 #include "rules/SlotLines.h"
 #include "rules/Tables.h"
@@ -27,14 +28,26 @@ namespace rules = velkard::rules;
 
 namespace {
 
-QPixmap swatch(std::uint32_t rgb)
+// A colour's swatch, framed in a dark grey that stands out from the
+// group's background, made lighter on a dark one as far as needed.
+QPixmap swatch(std::uint32_t rgb, const QColor& background)
 {
     QPixmap pixmap(12, 12);
     pixmap.fill(QColor(QRgb(rgb)));
     QPainter painter(&pixmap);
-    painter.setPen(QColor(64, 64, 64));
+    painter.setPen(
+        velkard::gui::readableShade(QColor(64, 64, 64), background, velkard::gui::kGraphicContrast));
     painter.drawRect(0, 0, 11, 11);
     return pixmap;
+}
+
+void frameSwatches(QWidget* box)
+{
+    const QColor background = box->palette().color(QPalette::Window);
+    for (int i = 0; i < int(rules::kColours.size()); ++i)
+        if (auto* button
+            = box->findChild<QRadioButton*>(QStringLiteral("%1%2").arg(box->objectName()).arg(i)))
+            button->setIcon(swatch(rules::kColours[std::size_t(i)].swatch, background));
 }
 
 // The group's checked colour; colour when it checks none.
@@ -90,7 +103,6 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
         const rules::Colour& colour = rules::kColours[std::size_t(i)];
         auto* button = new RowRadioButton(fromCp1252(colour.name), box);
         button->setObjectName(QStringLiteral("%1%2").arg(box->objectName()).arg(i));
-        button->setIcon(swatch(colour.swatch));
         button->setIconSize(QSize(12, 12));
         // Two names stand twice ("Light Brown", "Purple"); the number
         // written to the file tells them apart for a screen reader.
@@ -104,6 +116,8 @@ void fillColourGroup(QWidget* box, QButtonGroup* group)
         });
     }
     group->button(0)->setChecked(true);
+    // Framed anew when the theme changes.
+    velkard::gui::followPalette(box, [box] { frameSwatches(box); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "check/Console.h"
 #include "check/GameSettings.h"
 #include "dialogs/Execpas.h"
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -30,8 +31,12 @@ namespace rules = velkard::rules;
 void Tmain::setupVariableSpeeds(Ui::VariableSpeeds& page)
 {
     page.setupUi(ui->VariableSpeeds);
-    for (std::string_view item : rules::kVariables)
-        page.variable->addItem(fromCp1252(item));
+    // Each item's description, which the label shows for the selected one,
+    // is its description for a screen reader too.
+    for (std::size_t i = 0; i < rules::kVariables.size(); ++i) {
+        auto* item = new QListWidgetItem(fromCp1252(rules::kVariables[i]), page.variable);
+        item->setData(Qt::AccessibleDescriptionRole, description(int(i)));
+    }
     // Descriptions are data, shown as they stand, never as markup.
     page.arg->setTextFormat(Qt::PlainText);
     velkard::gui::setFallback(page.execcmmands, QFont::SansSerif);
@@ -70,8 +75,10 @@ void Tmain::showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& val
 void Tmain::showValue(Ui::VariableSpeeds& page)
 {
     const int i = selectedRow(page.variable);
+    // Kept while its setting is read: the setting lives in it.
+    const velkard::check::FileSettings settings = fileSettings();
     const velkard::check::Setting* setting
-        = i < 0 ? nullptr : fileSettings().variable(velkard::check::firstWord(complist.lineView(i)));
+        = i < 0 ? nullptr : settings.variable(velkard::check::firstWord(complist.lineView(i)));
     // Never a text left from another variable; a value the field cannot
     // show as it stands is not shown.
     page.val->setText(setting ? velkard::gui::fieldText(setting->value).value_or(QString()) : QString());
@@ -82,18 +89,22 @@ void Tmain::showDescription(const QString& text)
     speeds_.set([&](SpeedsValues& page) { page.description = text; });
 }
 
+QString Tmain::description(int i) const
+{
+    QString text = fromCp1252(dscrptn.line(i));
+    if (text == QLatin1String("?"))
+        text = QStringLiteral("Unknown Purpose");
+    // Still listed and written as the template has it, but the game
+    // answers its line "Unknown command".
+    if (velkard::check::readByNoCurrentEngine(velkard::check::firstWord(complist.lineView(i))))
+        text += QStringLiteral(". Not read by current engines");
+    return text;
+}
+
 void Tmain::describeVariable()
 {
     guarded([&] {
-        const int i = selectedRow(speeds_.form().variable);
-        QString text = fromCp1252(dscrptn.line(i));
-        if (text == QLatin1String("?"))
-            text = QStringLiteral("Unknown Purpose");
-        // Still listed and written as the template has it, but the game
-        // answers its line "Unknown command".
-        if (velkard::check::readByNoCurrentEngine(velkard::check::firstWord(complist.lineView(i))))
-            text += QStringLiteral(". Not read by current engines");
-        showDescription(text);
+        showDescription(description(selectedRow(speeds_.form().variable)));
         showValue(speeds_.form());
     });
 }
@@ -116,8 +127,9 @@ void Tmain::commitClick()
         if (i < 0)
             return; // no variable selected: no slot to write
         const std::string head = complist.line(i);
-        writeSetting(
-            i, velkard::check::firstWord(head), rules::variableLine(head, toCp1252(page.val->text())));
+        const std::string line = rules::variableLine(head, toCp1252(page.val->text()));
+        writeSetting(i, velkard::check::firstWord(head), line);
+        velkard::gui::announce(page.commit, QStringLiteral("Set: ") + fromCp1252(line));
     });
 }
 

@@ -94,39 +94,60 @@ std::string sequenceCommand(const Movement& movement, char sign)
 
 // The alias name for a key: one console word of lower-case letters, digits
 // and "_" (an alias is defined with its case), from the key's name, or from
-// its code for a key named by a character such as "/" or "[".
+// its code for a key named by a character such as "/" or "[". With its
+// "+" it is at most 31 characters, the longest name the game keeps.
 std::string aliasName(std::string_view key)
 {
     std::string name = "vk_";
-    if (!std::all_of(key.begin(), key.end(), isNameCharacter))
-        return name + std::to_string(static_cast<unsigned char>(key[0]));
-    for (char c : key)
+    if (key.empty() || !std::all_of(key.begin(), key.end(), isNameCharacter))
+        return name + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0]));
+    for (char c : key.substr(0, 27))
         name += lowerAscii(c);
     return name;
 }
 
+// The first word of a command, without the blanks around it.
+std::string_view firstWordOf(std::string_view command)
+{
+    const auto blank = [](char c) { return isConsoleBlank(c); };
+    const auto begin = std::find_if_not(command.begin(), command.end(), blank);
+    return { begin, std::find_if(begin, command.end(), blank) };
+}
+
 } // namespace
 
-std::string sequenceLine(const KeyPageState& state)
+std::string aliasPairLine(std::string_view key, const std::vector<std::string_view>& commands)
 {
     std::string press;
     std::string release;
     std::vector<std::string_view> held;
-    for (const std::string& command : state.commands) {
-        press += (press.empty() ? "" : ";") + command;
-        if (command.starts_with('+')
-            && std::find(held.begin(), held.end(), std::string_view(command)) == held.end()) {
-            held.push_back(command);
-            release += (release.empty() ? "-" : ";-") + command.substr(1);
+    for (const std::string_view command : commands) {
+        if (command.empty())
+            continue;
+        press.append(press.empty() ? "" : ";").append(command);
+        // Each "+" action is let go once, however often the key presses it.
+        const std::string_view action = firstWordOf(command);
+        if (action.starts_with('+') && std::none_of(held.begin(), held.end(), [action](std::string_view h) {
+                return sameWithoutCase(h, action);
+            })) {
+            held.push_back(action);
+            release.append(release.empty() ? "-" : ";-").append(action.substr(1));
         }
     }
+    const std::string alias = aliasName(key);
+    return "alias +" + alias + " \"" + press + "\"; alias -" + alias + " \"" + release + "\"; BIND "
+        + std::string(key) + " +" + alias;
+}
+
+std::string sequenceLine(const KeyPageState& state)
+{
+    const bool holds = std::any_of(state.commands.begin(), state.commands.end(),
+        [](const std::string& command) { return command.starts_with('+'); });
     // Without a held action the game runs the text once on press and
     // nothing on release, as the label shows it.
-    if (held.empty())
+    if (!holds)
         return state.sequence + '"';
-    const std::string alias = aliasName(state.key);
-    return "alias +" + alias + " \"" + press + "\"; alias -" + alias + " \"" + release + "\"; BIND "
-        + state.key + " +" + alias;
+    return aliasPairLine(state.key, { state.commands.begin(), state.commands.end() });
 }
 
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input)

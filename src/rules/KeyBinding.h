@@ -62,6 +62,14 @@ struct CommitResult
 // characters.
 CommitResult commitPress(const KeyPageState& state, const CommitInput& input);
 
+// The alias pair that holds several actions on one key, so that releasing
+// the key lets go of each "+" action of commands (once, however often it is
+// pressed), the key number going to the alias:
+//   alias +vk_j "+jump;+attack"; alias -vk_j "-jump;-attack"; BIND j +vk_j
+// commands are what the key runs on press, in order; empty ones are left
+// out.
+std::string aliasPairLine(std::string_view key, const std::vector<std::string_view>& commands);
+
 // The line a stopped sequence is written as.
 std::string sequenceLine(const KeyPageState& state);
 

@@ -2,14 +2,12 @@
 // file dialogs.
 #include "FileTestSupport.h"
 #include "platform/Directory.h"
-#include "platform/DirectoryReading.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,38 +49,6 @@ TEST(Directory, ListsEveryNameByItsBytes)
     EXPECT_EQ(sorted(entries.directories), sorted(directories));
     for (const std::string& name : directories)
         EXPECT_TRUE(velkard::isDirectory(velkard::joinPath(dir.path().string(), name))) << name;
-}
-
-// A reading on a thread of its own gives what a read in place gives, on
-// every processor the process may use or confined to one (where the thread
-// cannot be moved off the caller's), and nothing for a directory not there.
-// The directory is big enough to be read on a thread.
-TEST(Directory, ReadingBesideOtherWorkGivesTheSameEntries)
-{
-    TempDir dir;
-    for (const std::string& name : kOddNames)
-        filetest::writeFile(dir / name, "x");
-    for (int i = 0; i < 1500; ++i)
-        filetest::writeFile(dir / ("demo" + std::to_string(i) + ".cfg"), "");
-    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0700), 0);
-    cpu_set_t all;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(::sched_getcpu(), &one);
-    for (const cpu_set_t* cpus : { &all, &one }) {
-        SCOPED_TRACE(CPU_COUNT(cpus));
-        ASSERT_EQ(::sched_setaffinity(0, sizeof *cpus, cpus), 0);
-        velkard::DirectoryReading reading(dir.path().string());
-        EXPECT_GE(reading.likelyEntries(), 512u);
-        const velkard::DirectoryEntries entries = reading.take();
-        const velkard::DirectoryEntries inPlace = readDirectory(dir.path().string());
-        EXPECT_EQ(sorted(entries.files), sorted(inPlace.files));
-        EXPECT_EQ(entries.directories, std::vector<std::string> { "sub" });
-        velkard::DirectoryReading missing(dir.path().string() + "/gone");
-        EXPECT_TRUE(missing.take().files.empty());
-    }
-    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST(Directory, ListsWhatEachEntryResolvesTo)

@@ -87,8 +87,8 @@ struct Case
     std::string typed;
     std::string line;
     std::vector<Tokens> executed;
-    std::optional<std::pair<std::string, std::string>> value; // variable, value
-    std::optional<std::vector<Tokens>> executed1999; // where the 1999 release reads otherwise
+    std::optional<std::pair<std::string, std::string>> value = std::nullopt; // variable, value
+    std::optional<std::vector<Tokens>> executed1999 = std::nullopt; // where the 1999 release reads otherwise
 };
 
 TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
@@ -150,10 +150,11 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
             EXPECT_EQ(game.complaints(), std::vector<std::string> {});
             EXPECT_EQ(game.executed(),
                 engine == Engine::Release1999 && c.executed1999 ? *c.executed1999 : c.executed);
-            if (c.value && c.value->first.starts_with("alias "))
+            if (c.value && c.value->first.starts_with("alias ")) {
                 EXPECT_EQ(game.alias(c.value->first.substr(6)), c.value->second);
-            else if (c.value)
+            } else if (c.value) {
                 EXPECT_EQ(game.value(c.value->first), c.value->second);
+            }
         }
     }
 }

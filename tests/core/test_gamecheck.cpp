@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "variable in another case", "FOV 110\r\nFRAGLIMIT 10\r\n",
             { { 1, 1, E, "did you mean \"fov\"" }, { 2, 1, E, "did you mean \"fraglimit\"" } } },
         CheckCase { "a current engine's name in the 1999 release", "cvarlist\r\n",
-            { { 1, 1, W, "only current engines" } }, kOriginal },
+            { { 1, 1, N, "know cvarlist: the 1999 release answers it \"Unknown command\"" } }, kOriginal },
         CheckCase { "an alias defined after its first use", "bind k go\r\nalias GO \"impulse 1\"\r\n", {} },
         // bind and its key.
         CheckCase { "bind with two words unquoted", "BIND w impulse 1\r\n", { { 1, 1, E, "3 arguments" } } },
@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "key only current engines know", "BIND KP_5 +jump\r\n",
             { { 1, 6, E, "only current engines" } }, kOriginal },
         CheckCase { "ESCAPE is stored, never run", "bind escape +attack\r\n", { { 1, 6, W, "never runs" } } },
-        CheckCase { "ESCAPE unbound, asked for, or bound to what it does", "unbind ESCAPE\r\nbind escape\r\n"
-                                                                           "bind \"ESCAPE\" \"togglemenu\"\r\n",
+        CheckCase { "ESCAPE unbound, asked for, or bound to what it does",
+            "unbind ESCAPE\r\nbind escape\r\n"
+            "bind \"ESCAPE\" \"togglemenu\"\r\n",
             {} },
         CheckCase { "a capital letter never fires", "BIND W +forward\r\n", { { 1, 6, W, "write \"w\"" } } },
         CheckCase { "unbind of an unknown key", "unbind k_ctrl\r\n", { { 1, 8, E, "isn't a valid key" } } },
@@ -93,21 +94,25 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         CheckCase { "+ text whose other commands run again on release",
             "BIND x \"+attack; impulse 7\"\r\nBIND f \"+forward; +jump; -jump\"\r\n",
             { { 1, 8, W, "runs the rest of the text again" }, { 1, 8, N, "alias -vk_x \"-attack\"" },
-                { 2, 8, W, "runs the rest of the text again" }, { 2, 8, N, "alias -vk_f \"-forward;-jump\"" } } },
-        CheckCase { "actions let go within the text", "bind SPACE \"+jump; wait; -jump\"\r\n"
-                                                       "bind k \"impulse 1; +jump; wait; -JUMP\"\r\n",
+                { 2, 8, W, "runs the rest of the text again" },
+                { 2, 8, N, "alias -vk_f \"-forward;-jump\"" } } },
+        CheckCase { "actions let go within the text",
+            "bind SPACE \"+jump; wait; -jump\"\r\n"
+            "bind k \"impulse 1; +jump; wait; -JUMP\"\r\n",
             {} },
         CheckCase { "+ text with a trailing ;", "BIND j \"+jump;\"\r\n",
             { { 1, 14, W, "Unknown command \"106\"" } } },
         CheckCase { "plain text holding a + action", "BIND k \"impulse 1; +attack;\"\r\n",
             { { 1, 8, N, "alias -vk_k \"-attack\"" }, { 1, 20, W, "\"+attack\" is never let go" } } },
-        CheckCase { "+ alias without its - alias", "alias +zoom \"fov 30\"\r\nbind z +zoom\r\nBIND x +ZOOM\r\n",
+        CheckCase { "+ alias without its - alias",
+            "alias +zoom \"fov 30\"\r\nbind z +zoom\r\nBIND x +ZOOM\r\n",
             { { 2, 8, W, "runs \"-zoom\", which neither" }, { 3, 8, W, "runs \"-ZOOM\"" } } },
         CheckCase { "+ alias with its - alias, defined after the binding",
             "bind z +zoom\r\nalias +zoom \"fov 30\"\r\nalias -ZOOM \"fov 90\"\r\n", {} },
         CheckCase { "key bound to an alias that holds a + action",
             "alias d \"echo x; +jump\"\r\nbind l d\r\nbind k \"impulse 1; D\"\r\n",
-            { { 2, 8, W, "\"d\" runs \"+jump\", which is never let go" }, { 3, 20, W, "\"D\" runs \"+jump\"" } } },
+            { { 2, 8, W, "\"d\" runs \"+jump\", which is never let go" },
+                { 3, 20, W, "\"D\" runs \"+jump\"" } } },
         CheckCase { "aliases that let go, or toggle",
             "alias hop \"+jump; wait; -jump\"\r\nbind h hop\r\n"
             "alias t \"+attack; alias t u\"\r\nalias u \"-attack; alias t t\"\r\nbind f t\r\n",
@@ -129,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
         // Comments.
         CheckCase { "/* in a current engine", "hostname /*x\r\n", { { 1, 10, W, "skips from \"/*\"" } } },
         CheckCase { "/* as a comment before a command", "/* my keys */ bind w +forward\r\n/* end\r\n", {} },
-        CheckCase { "/* in the 1999 release", "hostname /*x\r\n", { { 1, 10, N, "current engines skip" } },
-            kOriginal },
+        CheckCase { "/* in the 1999 release", "hostname /*x\r\n",
+            { { 1, 10, N, "engines of its line skip" } }, kOriginal },
         CheckCase { "; after //", "echo a // b; echo c\r\n", { { 1, 12, W, "does not hide this \";\"" } } },
         CheckCase { "; inside an open /*", "echo a /* b; c */\r\n",
             { { 1, 8, W, "skips from" }, { 1, 12, W, "does not hide" },
                 { 1, 14, W, "unknown command \"c\"" } } },
         CheckCase { "lone CR joins lines for the game", "fov 90\rfov 100\r\n",
-            { { 1, 7, W, "carriage return without a line feed" }, { 2, 1, W, "keeps \"90\"" } } },
+            { { 1, 7, W, "carriage return without a line feed" }, { 1, 8, W, "keeps \"90\"" } } },
         // Lines the game reads as they look.
         CheckCase { "clean lines",
             "// comment \"quoted ; inside\"\r\n"
@@ -228,7 +233,7 @@ TEST(GameCheck, ReadsFilesOfAnySize)
         text += "fov 90\r\n";
     text += "fvo 90\r\n";
     filetest::writeFile(path, text);
-    const auto found = checkFile(path, Engine::current);
+    const auto found = checkFile(path, Engine::current).findings;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].line, 12501);
     EXPECT_THROW(checkFile(dir / "missing.cfg", Engine::current), velkard::Error);
@@ -266,6 +271,30 @@ TEST(GameCheck, SpreadsNamesWrittenToCollide)
         EXPECT_TRUE(set.contains(name)) << name;
     EXPECT_TRUE(set.contains("aTTACK2"));
     EXPECT_FALSE(set.contains("1010"));
+
+    // The names as spelt, hashed a word at a time: every length of tail.
+    NameSet<KeyedExactName> spelt;
+    std::set<std::size_t> exact;
+    for (const std::string& name : names) {
+        spelt.insert(name);
+        exact.insert(KeyedExactName::hash(name));
+    }
+    EXPECT_EQ(exact.size(), names.size());
+    for (const std::string& name : names)
+        EXPECT_TRUE(spelt.contains(name)) << name;
+    EXPECT_FALSE(spelt.contains("attack2"));
+    const std::string word = "abcdefghijklmnopq";
+    for (std::size_t n = 0; n <= word.size(); ++n) {
+        std::string other = word.substr(0, n);
+        EXPECT_EQ(spelt.indexOf(other), std::string_view::npos) << other;
+        spelt.insert(other);
+        EXPECT_TRUE(spelt.contains(other)) << other;
+        if (n > 0) {
+            other.back() = '_'; // the last byte alone tells them apart
+            EXPECT_NE(KeyedExactName::hash(other), KeyedExactName::hash(word.substr(0, n)));
+            EXPECT_FALSE(spelt.contains(other)) << other;
+        }
+    }
 }
 
 } // namespace

@@ -151,6 +151,16 @@ TEST(PagesCheckClean, ValueFields)
     expectClean(lines);
 }
 
+// Whether a finding says the game does not know name: unknown to every
+// engine, or known only to others.
+bool saysUnknown(const Finding& finding, const std::string& name)
+{
+    return finding.text.starts_with("unknown command \"" + name + '"')
+        || (finding.severity == Severity::note && finding.text.starts_with("only ")
+            && finding.text.find(" " + name + ": ") != std::string::npos
+            && finding.text.find("\"Unknown command\"") != std::string::npos);
+}
+
 // The template's variables the engines' sources do not register: their
 // lines are answered "Unknown command", and the check says so.
 const std::set<std::string> kNotInTheEngines
@@ -174,7 +184,7 @@ TEST(PagesCheckClean, VariableFields)
                     continue;
                 }
                 ASSERT_EQ(found.size(), 1u);
-                EXPECT_EQ(found[0].text.find("unknown command \"" + head + '"'), 0u);
+                EXPECT_TRUE(saysUnknown(found[0], head)) << found[0].text;
             }
         }
 }
@@ -208,7 +218,7 @@ TEST(PagesCheckClean, ExecutionCommands)
             SCOPED_TRACE(line);
             const auto found = checkText(line + "\r\n", Engine::current);
             ASSERT_EQ(found.size(), 1u);
-            EXPECT_EQ(found[0].text.find("unknown command \"" + std::string(command.name) + '"'), 0u);
+            EXPECT_TRUE(saysUnknown(found[0], std::string(command.name))) << found[0].text;
         }
     }
     expectClean(lines, { Engine::current });

@@ -135,13 +135,23 @@ TEST_P(KeyBindingScenario, TellsTheLineEachCommitWrites)
     EXPECT_EQ(told, page.lines);
 }
 
+// The state a scenario ends in: what it compares, the rest left empty.
+KeyPageState endState(bool seqmode, bool stopShown, bool promptShown, std::string sequence = {})
+{
+    KeyPageState state;
+    state.seqmode = seqmode;
+    state.stopShown = stopShown;
+    state.promptShown = promptShown;
+    state.sequence = std::move(sequence);
+    return state;
+}
 const KeyPageState single {};
-const KeyPageState collecting { true, true, false, "" };
+const KeyPageState collecting = endState(true, true, false);
 KeyPageState collectingWith(std::string sequence)
 {
-    return { true, true, false, std::move(sequence) };
+    return endState(true, true, false, std::move(sequence));
 }
-const KeyPageState prompted { false, false, true, "" };
+const KeyPageState prompted = endState(false, false, true);
 
 INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
     testing::Values(Scenario { "single", { commit("w", 0) }, { "BIND w +forward" }, single },
@@ -218,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
             { enter, commit("j", 11), stop, enter, commit("", 0), stop, commit("", 0) },
             { "alias +vk_j \"+jump;+forward\"; alias -vk_j \"-jump;-forward\"; BIND j +vk_j" }, single },
         Scenario { "prompt stays while resuming", { enter, commit("j", 11), stop, enter }, {},
-            KeyPageState { true, true, true, "BIND j \"+jump;" } },
+            endState(true, true, true, "BIND j \"+jump;") },
         Scenario { "cancel while collecting keeps Stop",
             { enter, commit("j", 11), stop, enter, cancel, commit("w", 0) }, { "BIND w +forward" },
-            KeyPageState { false, true, false, "" } },
+            endState(false, true, false) },
         Scenario { "collecting until stopped appends nothing", { enter, commit("j", 11), commit("", 0) }, {},
             collectingWith("BIND j \"+jump;+forward;") }),
     [](const auto& info) {

@@ -74,10 +74,10 @@ TEST_P(SaveInPlace, EveryHardLinkSeesTheNewText)
     fs::create_symlink(dir / "other/linked.cfg", dir / "through-a-symlink.cfg");
     const ino_t inode = statOf(file).st_ino;
 
-    for (const std::string saved : { file, dir / "through-a-symlink.cfg" }) {
+    for (const std::string& saved : { file, std::string(dir / "through-a-symlink.cfg") }) {
         SCOPED_TRACE(saved);
         newText().save(saved);
-        for (const std::string name : { file, dir / "other/linked.cfg" }) {
+        for (const std::string& name : { file, std::string(dir / "other/linked.cfg") }) {
             EXPECT_EQ(readFile(name), newText().text()) << name;
             EXPECT_EQ(statOf(name).st_ino, inode);
             EXPECT_EQ(statOf(name).st_mode & 07777, 0640u);

@@ -1,24 +1,30 @@
-// Any bytes go through the game check under both rule sets without a crash
-// or a hang, and every finding names a place inside the text, in order.
+// Any bytes go through the game check by every engine, and by the engine
+// chosen for them, without a crash or a hang, and every finding names a
+// place inside the text, in order.
 #include "check/GameCheck.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // The document's lines: each CR LF, lone CR or lone LF ends one.
+    // The lines as grep -n counts them: each line feed ends one.
     int lines = 1;
     for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+        if (bytes[i] == '\n')
             ++lines;
-    for (const auto engine : { velkard::check::Engine::current, velkard::check::Engine::original }) {
+    std::vector<std::vector<velkard::check::Finding>> results;
+    for (const auto engine : velkard::check::engines())
+        results.push_back(velkard::check::checkText(bytes, engine, "config.cfg"));
+    results.push_back(velkard::check::checkStartFile(bytes, std::nullopt, {}, "choose another").findings);
+    for (const auto& findings : results) {
         int line = 1;
         int column = 1;
-        for (const auto& finding : velkard::check::checkText(bytes, engine, "config.cfg")) {
+        for (const auto& finding : findings) {
             const bool ordered = finding.line > line || (finding.line == line && finding.column >= column);
             if (finding.line < 1 || finding.line > lines || finding.column < 1 || !ordered || finding.text.empty()) {
                 std::fprintf(stderr, "%s\n", velkard::check::formatFinding("input", finding).c_str());

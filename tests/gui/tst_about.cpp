@@ -44,6 +44,27 @@ bool isRuleLine(const QString& line)
     return rule.match(line).hasMatch() && line.contains(u'-') && line.contains(u'=');
 }
 
+// Counts the activations of a window.
+class ActivationCounter : public QObject
+{
+public:
+    ActivationCounter(QWidget* window, int& count)
+        : count_(count)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count_;
+        return false;
+    }
+
+private:
+    int& count_;
+};
+
 } // namespace
 
 class TestAbout : public QObject
@@ -124,9 +145,17 @@ void TestAbout::mainWindowShowsAbout()
 void TestAbout::licensLeadsOnToLicence()
 {
     app->About->showDialog();
+    QTRY_COMPARE(QApplication::activeWindow(), app->About.get());
+    // The main window is not activated between the two: where activation
+    // arrives late (Wayland), it would take the keyboard from the licence.
+    int mainActivations = 0;
+    ActivationCounter counter(app->main, mainActivations);
     QTest::mouseClick(child<QPushButton>(app->About.get(), "licens"), Qt::LeftButton);
     QVERIFY(!app->About->isVisible());
     QVERIFY(app->license->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), app->license.get());
+    QTest::qWait(50);
+    QCOMPARE(mainActivations, 0);
 }
 
 void TestAbout::okHides_data()

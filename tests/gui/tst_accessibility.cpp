@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
@@ -35,6 +38,9 @@ private slots:
     void labelsNameTheirFields();
     void treeTellsWhatEachControlIs_data();
     void treeTellsWhatEachControlIs();
+    void variablesCarryTheirDescriptions();
+    void editsAreAnnounced();
+    void questionListsButtonsAsTabVisits();
 
 private:
     QWidget* window(const QString& name) const;
@@ -43,6 +49,7 @@ private:
 void AccessibilityTest::init()
 {
     prepare();
+    answerQuestions();
     launch();
     velkard::test::buildEveryPage(main_);
 }
@@ -218,6 +225,19 @@ void AccessibilityTest::treeTellsWhatEachControlIs_data()
     row("Tmain", "Pant8", QAccessible::RadioButton, "Purple", "Color number 8", "Pants Color:");
     row("Tmain", "Pant9", QAccessible::RadioButton, "Purple", "Color number 9", "Pants Color:");
     row("Tmain", "Pant0", QAccessible::RadioButton, "White", "Color number 0", "Pants Color:");
+    // The pages are panes named after their tabs, which label them; the
+    // notebook holding them is a plain pane, no "layered pane".
+    row("Tmain", "Notebook", QAccessible::Pane, "");
+    row("Tmain", "PlayerData", QAccessible::Pane, "Player Data", "", "Player Data");
+    row("Tmain", "UniformColors", QAccessible::Pane, "Uniform Colors", "", "Uniform Colors");
+    row("Tmain", "VariableSpeeds", QAccessible::Pane, "Variable Speeds", "", "Variable Speeds");
+    row("Tmain", "KeyConfigurations", QAccessible::Pane, "Key Configurations", "", "Key Configurations");
+    row("Tmain", "GameSettings", QAccessible::Pane, "Settings", "", "Settings");
+    row("TAbout", "Image1", QAccessible::Graphic, "Velkard's icon");
+    row("TAbout", "Image2", QAccessible::Graphic, "Velkard's icon");
+    // The run of blanks the notice shows is not read out.
+    row("Tfind", "Label2", QAccessible::StaticText,
+        "Locate this file and place in same directory as Velkard!");
     // A setting the file leaves at the engine's value says so.
     row("Tmain", "sensitivity", QAccessible::Slider, "Sensitivity", "default", "Mouse");
     row("Tmain", "sensitivityValue", QAccessible::EditableText, "Sensitivity:", "default", "Sensitivity:");
@@ -255,6 +275,110 @@ void AccessibilityTest::treeTellsWhatEachControlIs()
     QCOMPARE(node->text(QAccessible::Description), description);
     const auto labels = node->relations(QAccessible::Label);
     QCOMPARE(labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name), label);
+}
+
+void AccessibilityTest::variablesCarryTheirDescriptions()
+{
+    // Each variable is heard with the description the page shows when it
+    // is picked.
+    auto* list = child<QListWidget>(main_, "variable");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(accessible->childCount(), list->count());
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        const QString shown = child<QLabel>(main_, "arg")->text();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(accessible->child(row)->text(QAccessible::Name), list->item(row)->text());
+        QCOMPARE(accessible->child(row)->text(QAccessible::Description), shown);
+    }
+}
+
+namespace {
+
+// What a screen reader was last told in widget's window: the notification
+// shown, its text as the accessibility tree gives it.
+QString heard(QWidget* widget)
+{
+    auto* note = widget->window()->findChild<QLabel*>(QStringLiteral("announcement"));
+    if (!note || !note->isVisible())
+        return QStringLiteral("<none>");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(note);
+    if (accessible->role() != QAccessible::Notification)
+        return QStringLiteral("<not a notification>");
+    return accessible->text(QAccessible::Name);
+}
+
+} // namespace
+
+void AccessibilityTest::editsAreAnnounced()
+{
+    // Every edit that moves no focus is told as a notification, which
+    // Orca speaks when it shows: the line written, the sequence as it
+    // grows, the prompt after Stop.
+    velkard::test::choosePage(main_, 3);
+    auto* commit = child<QPushButton>(main_, "Ok");
+    QTest::keyClicks(child<QLineEdit>(main_, "key"), QStringLiteral("w"));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    QCOMPARE(heard(commit), QStringLiteral("Added: BIND w +forward"));
+
+    QTest::mouseClick(child<QPushButton>(main_, "enterin"), Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(main_, "key"), QStringLiteral("j"));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    QCOMPARE(heard(commit), QStringLiteral("Sequence: BIND j \"+forward;"));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    QCOMPARE(heard(commit), QStringLiteral("Sequence: BIND j \"+forward;+forward;"));
+    QTest::mouseClick(child<QPushButton>(main_, "Stop"), Qt::LeftButton);
+    QCOMPARE(heard(commit), QStringLiteral("Click Commit to add the sequence..."));
+    QTest::mouseClick(commit, Qt::LeftButton);
+    // The line the sequence became, as the document holds it.
+    const velkard::Document& document = main_->temp;
+    const std::string sequenceLine = document.line(document.count() - 1);
+    QVERIFY(QString::fromStdString(sequenceLine).contains(QLatin1String("BIND j")));
+    QCOMPARE(heard(commit), QStringLiteral("Added: ") + QString::fromStdString(sequenceLine));
+
+    velkard::test::choosePage(main_, 2);
+    auto* variables = child<QListWidget>(main_, "variable");
+    variables->setCurrentRow(5);
+    QTest::keyClicks(child<QLineEdit>(main_, "val"), QStringLiteral("400"));
+    QTest::mouseClick(child<QPushButton>(main_, "commit"), Qt::LeftButton);
+    QCOMPARE(heard(main_), QStringLiteral("Set: head5 400")); // the test template's head
+
+    QWidget* exec = app_->exec.get();
+    app_->exec->showDialog();
+    child<QListWidget>(exec, "commands")->setCurrentRow(35);
+    QTest::keyClicks(child<QLineEdit>(exec, "fol"), QStringLiteral("e1m1"));
+    QTest::mouseClick(child<QPushButton>(exec, "exeyes"), Qt::LeftButton);
+    QCOMPARE(heard(exec), QStringLiteral("Added: map e1m1"));
+    // The document holds what was told.
+    QCOMPARE(document.line(document.count() - 1), "map e1m1");
+}
+
+void AccessibilityTest::questionListsButtonsAsTabVisits()
+{
+    // The question before changes are lost lists its buttons to a screen
+    // reader in the order Tab goes through them.
+    QTest::keyClicks(child<QLineEdit>(main_, "name"), QStringLiteral("Ann"));
+    QStringList tabOrder;
+    QStringList listed;
+    answers_->queue([&](QMessageBox& box) {
+        const QList<QAbstractButton*> buttons = box.buttons();
+        for (QWidget* w = box.nextInFocusChain(); w != &box; w = w->nextInFocusChain())
+            if (auto* button = qobject_cast<QAbstractButton*>(w); button && buttons.contains(button))
+                tabOrder << button->text();
+        std::function<void(QAccessibleInterface*)> walkButtons = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* kid = node->child(i);
+                if (kid->role() == QAccessible::PushButton)
+                    listed << kid->text(QAccessible::Name);
+                walkButtons(kid);
+            }
+        };
+        walkButtons(QAccessible::queryAccessibleInterface(&box));
+        velkard::test::click(QStringLiteral("Cancel"))(box);
+    });
+    QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
+    QCOMPARE(tabOrder.size(), 3);
+    QCOMPARE(listed, tabOrder);
 }
 
 QTEST_MAIN(AccessibilityTest)

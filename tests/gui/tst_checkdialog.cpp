@@ -9,9 +9,11 @@
 #include "platform/DataFiles.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -28,6 +30,8 @@ private slots:
     void cleanup();
     void cleanDocumentSaysNoProblems();
     void listsTheFindingsOfTheEditedDocument();
+    void showsTheEngineAndChecksByAnother();
+    void showsTheWholeFindingAndItsLine();
     void saveStaysOpenWhileItShows();
 
 private:
@@ -106,6 +110,60 @@ void TestCheckDialog::listsTheFindingsOfTheEditedDocument()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(
         rows.front()->text(2).section(u':', 0, 0), QStringLiteral("unknown command \"cl_pitchcenterspeed\""));
+}
+
+// The engine the document was checked by is named above the list; picking
+// another checks the document again by it.
+void TestCheckDialog::showsTheEngineAndChecksByAnother()
+{
+    const std::string path = dir_.filePath(QStringLiteral("engine.cfg")).toStdString();
+    std::ofstream(path, std::ios::binary) << "fov 90\r\nFOV 110\r\nbind CAPSLOCK +jump\r\n";
+    app_->session.loadDocument(path);
+    Tcheck* window = check();
+    auto* engine = child<QComboBox>(window, "engine");
+    auto* list = child<QTreeWidget>(window, "findings");
+    QCOMPARE(engine->currentIndex(), 0);
+    QCOMPARE(engine->currentText(), QStringLiteral("the engine that fits the file: Quakespasm"));
+    QVERIFY(
+        child<QLabel>(window, "choice")->text().startsWith(QStringLiteral("checked as Quakespasm reads it")));
+    QCOMPARE(list->topLevelItemCount(), 2); // FOV, and a key Quakespasm lacks
+
+    // ezQuake finds a variable in any case and knows the key.
+    const int ezquake = engine->findText(QStringLiteral("ezQuake"));
+    QVERIFY(ezquake > 0);
+    engine->setCurrentIndex(ezquake);
+    emit engine->activated(ezquake);
+    QVERIFY(window->isVisible());
+    QCOMPARE(engine->currentText(), QStringLiteral("ezQuake"));
+    QVERIFY(!child<QLabel>(window, "choice")->isVisible());
+    QVERIFY(child<QLabel>(window, "none")->isVisible());
+}
+
+// Below the list, the picked finding's whole text and the document's line;
+// the window grows when it is resized, and the text with it.
+void TestCheckDialog::showsTheWholeFindingAndItsLine()
+{
+    const std::string path = dir_.filePath(QStringLiteral("line.cfg")).toStdString();
+    std::ofstream(path, std::ios::binary) << "fov 90\r\nbind j \"+jump;+attack\"\r\n";
+    app_->session.loadDocument(path);
+    Tcheck* window = check();
+    auto* list = child<QTreeWidget>(window, "findings");
+    auto* detail = child<QPlainTextEdit>(window, "detail");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    const QString text = detail->toPlainText();
+    QCOMPARE(text,
+        QStringLiteral(
+            "Line 2, column 8: bind j \"+jump;+attack\"\n\nnote: hold several actions on one key with an "
+            "alias pair: alias +vk_j \"+jump;+attack\"; alias -vk_j \"-jump;-attack\"; BIND j +vk_j"));
+
+    const QSize before = window->size();
+    const int column = list->columnWidth(2);
+    window->resize(before + QSize(300, 200));
+    QTRY_COMPARE(window->size(), before + QSize(300, 200));
+    QTRY_VERIFY(list->columnWidth(2) > column);
+    // Long texts wrap in their rows rather than being cut at the edge.
+    QVERIFY(list->wordWrap());
 }
 
 void TestCheckDialog::saveStaysOpenWhileItShows()

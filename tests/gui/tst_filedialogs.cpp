@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -65,12 +65,9 @@ QList<QByteArray> namesIn(const QByteArray& dir)
     return names;
 }
 
-QStringList texts(const QListWidget* list)
+QStringList texts(const QAbstractItemView* list)
 {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
+    return velkard::test::rowTexts(list);
 }
 
 } // namespace
@@ -219,12 +216,11 @@ void FileDialogsTest::openAs(const QString& name)
 
 void FileDialogsTest::enterDirectory(QWidget* dialog, const char* listName, const QString& text)
 {
-    auto* list = control<QListWidget>(dialog, listName);
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    auto* list = control<QListView>(dialog, listName);
+    const QModelIndexList found
+        = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
     QVERIFY2(!found.isEmpty(), qPrintable(text));
-    QListWidgetItem* item = found.last();
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
+    const QPoint at = velkard::test::rowCentre(list, found.last().row());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
@@ -240,10 +236,9 @@ void FileDialogsTest::restartIn(const QByteArray& dir)
 
 void FileDialogsTest::pickFile(QWidget* dialog, int row)
 {
-    auto* files = control<QListWidget>(dialog, "FileListBox1");
-    QVERIFY(row >= 0 && row < files->count());
-    QTest::mouseClick(
-        files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(row)).center());
+    auto* files = control<QListView>(dialog, "FileListBox1");
+    QVERIFY(row >= 0 && row < files->model()->rowCount());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, velkard::test::rowCentre(files, row));
 }
 
 void FileDialogsTest::waitForCaption(const QString& caption)
@@ -489,9 +484,9 @@ void FileDialogsTest::openLoadsThePickedFile()
     enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
 
     app_->open->showDialog();
-    auto* files = control<QListWidget>(app_->open.get(), "FileListBox1");
+    auto* files = control<QListView>(app_->open.get(), "FileListBox1");
     QCOMPARE(texts(files), QStringList { QStringLiteral("saved.cfg") });
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, velkard::test::rowCentre(files, 0));
     QCOMPARE(openName()->text(), QStringLiteral("saved.cfg"));
     QCOMPARE(openName()->selectedText(), QStringLiteral("saved.cfg"));
     QTest::mouseClick(control<QPushButton>(app_->open.get(), "Open"), Qt::LeftButton);
@@ -594,11 +589,11 @@ void FileDialogsTest::namesAsTheirBytes()
 
     // From the parent: the directory is listed, and so is the file in it.
     enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
-    auto* directories = control<QListWidget>(app_->open.get(), "Directory");
-    QCOMPARE(directories->findItems(shown, Qt::MatchExactly).size(), 1);
+    auto* directories = control<QListView>(app_->open.get(), "Directory");
+    QCOMPARE(texts(directories).count(shown), 1);
     enterDirectory(app_->open.get(), "Directory", shown);
     QCOMPARE(control<QLabel>(app_->open.get(), "Label2")->text(), dirPath(shown));
-    QCOMPARE(texts(control<QListWidget>(app_->open.get(), "FileListBox1")), QStringList { shown });
+    QCOMPARE(texts(control<QListView>(app_->open.get(), "FileListBox1")), QStringList { shown });
     app_->open->showDialog();
     pickFile(app_->open.get(), 0);
     QCOMPARE(openName()->text(), shown);
@@ -615,7 +610,7 @@ void FileDialogsTest::namesAsTheirBytes()
 
     // Started inside the directory, as from a shell there.
     restartIn(odd);
-    QCOMPARE(texts(control<QListWidget>(app_->save.get(), "FileListBox1")), QStringList { shown });
+    QCOMPARE(texts(control<QListView>(app_->save.get(), "FileListBox1")), QStringList { shown });
     QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath(shown));
     app_->main->temp.append("echo saved");
     const QByteArray text = QByteArray::fromStdString(app_->main->temp.text());
@@ -625,7 +620,7 @@ void FileDialogsTest::namesAsTheirBytes()
     const auto saveByPicking = [&] {
         app_->save->showDialog();
         pickFile(app_->save.get(),
-            int(texts(control<QListWidget>(app_->save.get(), "FileListBox1")).indexOf(shown)));
+            int(texts(control<QListView>(app_->save.get(), "FileListBox1")).indexOf(shown)));
         QCOMPARE(saveName()->text(), shown);
         QTest::mouseClick(control<QPushButton>(app_->save.get(), "Save"), Qt::LeftButton);
         QVERIFY(boxes_.isEmpty());
@@ -646,7 +641,7 @@ void FileDialogsTest::namesAsTheirBytes()
     // reads that file, and again after the next such save.
     for (const char* again : { "name Again\r\n", "name Once more\r\n" }) {
         QCOMPARE(openName()->text(), shown);
-        QVERIFY(texts(control<QListWidget>(app_->open.get(), "FileListBox1")).contains(shown));
+        QVERIFY(texts(control<QListView>(app_->open.get(), "FileListBox1")).contains(shown));
         QVERIFY(writeBytes(file, again));
         app_->open->showDialog();
         QTest::mouseClick(control<QPushButton>(app_->open.get(), "Open"), Qt::LeftButton);
@@ -671,8 +666,7 @@ void FileDialogsTest::directoriesDifferingInCaseAreTwo()
         QVERIFY(controls);
         controls->setDirectory(dirPath(QStringLiteral("T/Foo")));
         controls->setDirectory(dirPath(QStringLiteral("T/foo")));
-        QCOMPARE(
-            texts(control<QListWidget>(dialog, "FileListBox1")), QStringList { QStringLiteral("b.cfg") });
+        QCOMPARE(texts(control<QListView>(dialog, "FileListBox1")), QStringList { QStringLiteral("b.cfg") });
     }
     openAs(QStringLiteral("b.cfg"));
     QVERIFY(boxes_.isEmpty());
@@ -699,12 +693,12 @@ void FileDialogsTest::fileListStartsWithConfigFiles()
 
     for (QWidget* dialog :
         { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) }) {
-        QCOMPARE(texts(control<QListWidget>(dialog, "FileListBox1")),
+        QCOMPARE(texts(control<QListView>(dialog, "FileListBox1")),
             (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg") }));
         auto* controls = dialog->findChild<velkard::gui::FileControls*>();
         QVERIFY(controls);
         controls->setDirectory(dirPath(QStringLiteral("cases")));
-        QCOMPARE(texts(control<QListWidget>(dialog, "FileListBox1")),
+        QCOMPARE(texts(control<QListView>(dialog, "FileListBox1")),
             (QStringList { QStringLiteral("A.cfg"), QStringLiteral("a.cfg"), QStringLiteral("B.cfg"),
                 QStringLiteral("b.cfg") }));
         controls->setDirectory(dirPath());
@@ -725,7 +719,7 @@ void FileDialogsTest::choosingAFileTypeSetsTheMask()
     enterDirectory(app_->open.get(), "Directory", QFileInfo(dirPath()).fileName());
     app_->open->showDialog();
     auto* filter = control<QComboBox>(app_->open.get(), "FilterComboBox1");
-    auto* files = control<QListWidget>(app_->open.get(), "FileListBox1");
+    auto* files = control<QListView>(app_->open.get(), "FileListBox1");
 
     // Choosing the entry shown, "All files (*.*)", is a change of mask.
     emit filter->activated(0);
@@ -734,20 +728,20 @@ void FileDialogsTest::choosingAFileTypeSetsTheMask()
             QStringLiteral("notes.txt") }));
     QCOMPARE(openName()->text(), QStringLiteral("*.*"));
     QCOMPARE(openName()->selectedText(), QStringLiteral("*.*"));
-    QVERIFY(files->selectedItems().isEmpty());
+    QVERIFY(files->selectionModel()->selectedRows().isEmpty());
 
     // Choosing it again refills nothing: the selection and the name stay.
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(2)).center());
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, velkard::test::rowCentre(files, 2));
     QCOMPARE(openName()->text(), QStringLiteral("noext"));
     emit filter->activated(0);
     QCOMPARE(openName()->text(), QStringLiteral("noext"));
-    QCOMPARE(files->selectedItems().size(), 1);
+    QCOMPARE(files->selectionModel()->selectedRows().size(), 1);
 
     filter->setCurrentIndex(1);
     emit filter->activated(1);
     QCOMPARE(texts(files), (QStringList { QStringLiteral("A.CFG"), QStringLiteral("b.cfg") }));
     QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
-    QVERIFY(files->selectedItems().isEmpty());
+    QVERIFY(files->selectionModel()->selectedRows().isEmpty());
 
     filter->setCurrentIndex(0);
     emit filter->activated(0);
@@ -769,7 +763,7 @@ void FileDialogsTest::changingDirectoryResetsFnam()
     QCOMPARE(openName()->text(), QStringLiteral("mine.cfg")); // the same directory: no refill
     enterDirectory(app_->open.get(), "Directory", QStringLiteral("sub"));
     QCOMPARE(control<QLabel>(app_->open.get(), "Label2")->text(), dirPath(QStringLiteral("sub")));
-    QCOMPARE(texts(control<QListWidget>(app_->open.get(), "FileListBox1")),
+    QCOMPARE(texts(control<QListView>(app_->open.get(), "FileListBox1")),
         QStringList { QStringLiteral("inner.cfg") });
     QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
     QTest::mouseClick(control<QPushButton>(app_->open.get(), "Cancel"), Qt::LeftButton);
@@ -791,14 +785,14 @@ void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
     enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
 
     // Hidden directories come after the others.
-    auto* list = control<QListWidget>(app_->save.get(), "DirectoryListBox1");
+    auto* list = control<QListView>(app_->save.get(), "DirectoryListBox1");
     QStringList expected { QStringLiteral("/") };
     expected += dirPath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const qsizetype current = expected.size() - 1;
     expected += QStringList { QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
         QStringLiteral("to-beta"), QStringLiteral(".git"), QStringLiteral(".quakespasm") };
     QCOMPARE(texts(list), expected);
-    QCOMPARE(list->currentRow(), current);
+    QCOMPARE(list->currentIndex().row(), current);
     QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath());
     QVERIFY(control<QLabel>(app_->save.get(), "dir")->isHidden());
 
@@ -806,15 +800,15 @@ void FileDialogsTest::directoryListShowsThePathAndSubdirectories()
     QVERIFY(writeFile(dirPath(QStringLiteral(".quakespasm/config.cfg")), "x"));
     enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral(".quakespasm"));
     QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath(QStringLiteral(".quakespasm")));
-    QCOMPARE(texts(control<QListWidget>(app_->save.get(), "FileListBox1")),
+    QCOMPARE(texts(control<QListView>(app_->save.get(), "FileListBox1")),
         QStringList { QStringLiteral("config.cfg") });
     enterDirectory(app_->save.get(), "DirectoryListBox1", QFileInfo(dirPath()).fileName());
 
     // Up to the root, then down again.
     enterDirectory(app_->save.get(), "DirectoryListBox1", QStringLiteral("/"));
     QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), QStringLiteral("/"));
-    QCOMPARE(list->item(0)->text(), QStringLiteral("/"));
-    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(texts(list).value(0), QStringLiteral("/"));
+    QCOMPARE(list->currentIndex().row(), 0);
     enterDirectory(app_->save.get(), "DirectoryListBox1", dirPath().section(QLatin1Char('/'), 1, 1));
     QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(),
         QLatin1Char('/') + dirPath().section(QLatin1Char('/'), 1, 1));
@@ -932,12 +926,12 @@ void FileDialogsTest::removedDirectoryIsRefusedWithAMessage()
         boxes_[0].text, QStringLiteral("Directory %1 no longer exists.").arg(dirPath(QStringLiteral("sub"))));
     QCOMPARE(control<QLabel>(app_->save.get(), "dir")->text(), dirPath());
     QVERIFY(
-        !texts(control<QListWidget>(app_->save.get(), "DirectoryListBox1")).contains(QStringLiteral("sub")));
+        !texts(control<QListView>(app_->save.get(), "DirectoryListBox1")).contains(QStringLiteral("sub")));
 }
 
 void FileDialogsTest::fileSavedWhileHiddenShowsAfterRefill()
 {
-    auto* files = control<QListWidget>(app_->open.get(), "FileListBox1");
+    auto* files = control<QListView>(app_->open.get(), "FileListBox1");
     QVERIFY(texts(files).isEmpty());
     saveAs(QStringLiteral("mine.cfg"));
     QVERIFY(boxes_.isEmpty());

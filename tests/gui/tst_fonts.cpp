@@ -10,6 +10,7 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "gui/Fonts.h"
 #include "mainpas/Mainpas.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -41,7 +42,7 @@ bool holdsFileNames(const QWidget* list)
 }
 
 // How far the list scrolls sideways: a longer item is still read whole.
-int sidewaysRoom(const QListWidget* list)
+int sidewaysRoom(const QListView* list)
 {
     const QScrollBar* bar = list->horizontalScrollBar();
     return bar->isVisibleTo(list) ? bar->maximum() : 0;
@@ -94,16 +95,18 @@ QStringList cutTexts(QWidget* window)
             check(button, button->text(),
                 QSize(text.width() + iconRoom(option.icon, option.iconSize), text.height()),
                 style->subElementRect(contents, &option, button).size());
-        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        } else if (auto* list = qobject_cast<QListView*>(w)) {
             const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-            for (int i = 0; i < list->count(); ++i) {
-                const QListWidgetItem* item = list->item(i);
-                const QSize text = metrics.size(0, item->text());
-                const int width
-                    = holdsFileNames(list) ? 0 : text.width() + iconRoom(item->icon(), list->iconSize());
-                check(list, item->text(), QSize(width, text.height()),
+            const QAbstractItemModel* model = list->model();
+            for (int i = 0; i < model->rowCount(); ++i) {
+                const QModelIndex row = model->index(i, 0);
+                const QString shown = row.data().toString();
+                const QSize text = metrics.size(0, shown);
+                const QIcon icon = row.data(Qt::DecorationRole).value<QIcon>();
+                const int width = holdsFileNames(list) ? 0 : text.width() + iconRoom(icon, list->iconSize());
+                check(list, shown, QSize(width, text.height()),
                     QSize(list->viewport()->width() - margin + sidewaysRoom(list),
-                        list->visualItemRect(item).height()));
+                        list->visualRect(row).height()));
             }
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             QStyleOptionComboBox option;
@@ -141,6 +144,7 @@ private slots:
     void cleanup();
     void everyTextFits_data();
     void everyTextFits();
+    void warmUpWithoutAThread();
 
 private:
     QFont startFont_;
@@ -217,6 +221,18 @@ void FontsTest::everyTextFits()
             qPrintable(dialog->windowTitle() + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
         dialog->closeDialog();
     }
+}
+
+void FontsTest::warmUpWithoutAThread()
+{
+    // Where no thread can be started the configuration is left for the
+    // toolkit to read when it needs it; the program goes on.
+    const int status = velkard::test::inProcessWithoutThreads([] {
+        velkard::gui::FontConfigWarmup warmup;
+        warmup.ready();
+        return 0;
+    });
+    QCOMPARE(status, 0);
 }
 
 QTEST_MAIN(FontsTest)

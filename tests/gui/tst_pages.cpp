@@ -3,10 +3,12 @@
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "dialogs/Execpas.h"
+#include "gui/TextColours.h"
 #include "mainpas/Mainpas.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,8 @@ private slots:
     void lineEndsInAFieldNeverSplitTheSlot();
     void colourClickRebuildsSlotFromBothGroups();
     void colourItemsShowMatchingSwatches();
+    void swatchesStandOutOfEveryTheme_data();
+    void swatchesStandOutOfEveryTheme();
     void variableClickShowsDescription_data();
     void variableClickShowsDescription();
     void commitWritesTemplateHeadAndValue();
@@ -151,6 +155,49 @@ void PagesTest::colourItemsShowMatchingSwatches()
     QVERIFY(colourOf(child<QRadioButton>(main_, "Shirt0")).lightness() > 200);
     const QColor green = colourOf(child<QRadioButton>(main_, "Shirt11"));
     QVERIFY(green.green() > green.red() && green.green() > green.blue());
+}
+
+void PagesTest::swatchesStandOutOfEveryTheme_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::newRow("light (the default)") << QColor();
+    QTest::newRow("dark grey") << QColor(0x2d, 0x2d, 0x2d);
+    QTest::newRow("dark blue grey") << QColor(0x31, 0x36, 0x3b);
+    QTest::newRow("black") << QColor(Qt::black);
+}
+
+void PagesTest::swatchesStandOutOfEveryTheme()
+{
+    // The theme changes once the page is built, as a desktop's theme
+    // switch does: each swatch's edge stands out from the group's
+    // background by the contrast a graphic needs, the darkest colours
+    // (Maroon, Purple, Hunter Green) on a dark theme too.
+    choosePage(main_, 1);
+    QFETCH(QColor, window);
+    const QPalette start = QApplication::palette();
+    if (window.isValid()) {
+        QPalette palette = start;
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(palette);
+    }
+    // The new palette reaches the widgets through the event loop, the
+    // window last.
+    if (window.isValid())
+        QTRY_COMPARE(main_->palette().color(QPalette::Window), window);
+    for (const char* group : { "Shirt", "Pant" }) {
+        const QColor background = child<QGroupBox>(main_, group)->palette().color(QPalette::Window);
+        for (int i = 0; i < 13; ++i) {
+            auto* button = child<QRadioButton>(main_, qPrintable(QStringLiteral("%1%2").arg(group).arg(i)));
+            const QImage image = button->icon().pixmap(12, 12).toImage();
+            for (const QPoint edge : { QPoint(0, 0), QPoint(11, 6), QPoint(6, 11), QPoint(0, 6) }) {
+                const double contrast = velkard::gui::contrastRatio(image.pixelColor(edge), background);
+                QVERIFY2(contrast >= velkard::gui::kGraphicContrast,
+                    qPrintable(QStringLiteral("%1: %2").arg(button->objectName()).arg(contrast)));
+            }
+        }
+    }
+    QApplication::setPalette(start);
 }
 
 void PagesTest::variableClickShowsDescription_data()

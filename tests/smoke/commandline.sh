@@ -44,6 +44,21 @@ if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
       "$work/err" || fail "with DISPLAY='$display' it did not say a display is needed: $(cat "$work/err")"
     ! grep -q 'platform plugin' "$work/err" || fail "the toolkit's abort message was printed"
   done
+  # A Wayland display where Qt's Wayland plugin is not installed: a copy of
+  # the program whose qt.conf gives it the X11 plugin alone. Qt's own
+  # lines stay, and the last one names the plugin and its package.
+  mkdir -p "$work/nowayland/bin" "$work/nowayland/plugins/platforms"
+  cp "$binary" "$work/nowayland/bin/velkard"
+  plugins=$(dirname "$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb\.so$')")
+  ln -s "$plugins/libqxcb.so" "$work/nowayland/plugins/platforms/"
+  printf '[Paths]\nPlugins=%s\n' "$work/nowayland/plugins" >"$work/nowayland/bin/qt.conf"
+  status=0
+  env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$work/no-compositor" XDG_RUNTIME_DIR="$work" \
+    "$work/nowayland/bin/velkard" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" = 2 ] || fail "without the Wayland plugin it ended with status $status, not 2: $(cat "$work/err")"
+  grep -q 'Could not find the Qt platform plugin "wayland"' "$work/err" || fail "Qt's own lines were not kept: $(cat "$work/err")"
+  [ "$(tail -n 1 "$work/err")" = 'velkard: cannot open a window: the Qt platform plugin "wayland" is not installed (Debian'"'"'s package qt6-wayland brings it: sudo apt-get install qt6-wayland).' ] ||
+    fail "the last line does not name the plugin and its package: $(cat "$work/err")"
   # A relative FILE from a directory that has been removed.
   mkdir "$work/gone"
   status=0

@@ -3,10 +3,12 @@
 
 # Runs the calling script again on an Xvfb display of its own. The display
 # number starts at a random place, so tests run in parallel do not race for
-# the same one.
+# the same one. The server does not reset when its last client leaves: a
+# reset closes a connection still being set up, so a program started just
+# as a short client (xprop, xdotool) ends could not open the display.
 on_own_display() {
   if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
-    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+    exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -noreset" \
       env VELKARD_OWN_DISPLAY=1 bash "$0" "$@"
   fi
 }

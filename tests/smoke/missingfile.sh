@@ -15,9 +15,13 @@ stop_wm() { [ -z "$wm" ] || { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/
 trap 'status=$?; stop_wm; (exit "$status"); cleanup' EXIT
 
 command -v openbox >/dev/null || fail "openbox is missing (scripts/setup installs it)"
-openbox --sm-disable >"$work/wm.log" 2>&1 &
+# Ready once it runs its start-up command, which it does when it manages
+# windows. The supporting-WM property on the root window is set at the
+# start of its own start-up: a window mapped before the rest of it is done
+# can stay unmapped and unmanaged (seen in about 1 run in 100 in parallel).
+openbox --sm-disable --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
 wm=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wm_ready() { [ -e "$work/wm-ready" ]; }
 poll wm_ready || fail "the window manager did not start"
 
 # A copy of the program beside dscrptn.txt only, with empty data

@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QMenu;
+class QPoint;
 class Tmain;
 namespace velkard {
 struct Application;
@@ -140,5 +142,18 @@ void buildEveryPage(Tmain* main);
 // Whether a menu other than this one shows, as a control's own menu would
 // in its place.
 bool otherMenuShown(const QMenu* menu);
+
+// The texts a list shows, row by row, as its model gives them.
+QStringList rowTexts(const QAbstractItemView* list);
+// The middle of a list's row, brought into view first: where a click on
+// the row lands.
+QPoint rowCentre(QAbstractItemView* list, int row);
+
+// Runs body in a child process that can start no thread (the system
+// refuses, as it does for a process at its limit) and gives the child's
+// exit status: body's result, 126 for an exception out of it, or 128 and
+// the signal that ended it (134 for std::terminate). body must not touch
+// the test framework.
+int inProcessWithoutThreads(const std::function<int()>& body);
 
 } // namespace velkard::test

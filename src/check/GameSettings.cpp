@@ -1,5 +1,7 @@
 #include "check/GameSettings.h"
 
+#include "check/Profile.h"
+
 #include "document/Document.h"
 #include "rules/ConsoleWords.h"
 
@@ -12,48 +14,25 @@ namespace velkard::check {
 namespace {
 
 constexpr std::size_t kEngines = kSettingsEngineCount;
-using Starts = std::array<std::string_view, kEngines>;
 
-// Each engine's start value, in the order of SettingsEngine: Quakespasm
-// (github:sezero/quakespasm), QuakeSpasm-Spiked (github:Shpoike/Quakespasm,
-// under quakespasm/), Ironwail (github:andrei-drexler/ironwail), vkQuake
-// (github:Novum/vkQuake). A value the engine's default.cfg sets (its
-// Misc/qs_pak/, Misc/pak/, Misc/vq_pak/default.cfg, which runs before a
-// player's files) stands over the variable's own default.
+// What each engine's default.cfg (Misc/qs_pak/, Misc/pak/, Misc/vq_pak/
+// default.cfg; QuakeSpasm-Spiked's under quakespasm/), which runs before a
+// player's files, sets over a variable's own default, in the columns'
+// order: Quakespasm, QuakeSpasm-Spiked, Ironwail, vkQuake. Empty: it sets
+// nothing else.
 struct Start
 {
     std::string_view variable;
-    Starts values;
+    std::array<std::string_view, kEngines> values;
 };
-constexpr Start kStarts[] = {
-    // default.cfg:109 / 109 / 112 / 106
-    { "sensitivity", { "3", "3", "3", "3" } },
-    // Quake/cl_main.c:43 / 50 / 44 / 45
-    { "m_pitch", { "0.022", "0.022", "0.022", "0.022" } },
-    // default.cfg:118 / 118 / 119 / 111 run "+mlook"
+constexpr Start kDefaultCfg[] = {
+    // default.cfg:118 / 118 / 119 / 111 run "+mlook"; nothing holds it before
     { "+mlook", { "1", "1", "1", "1" } },
-    // Ironwail's Quake/cl_main.c:39; the others have no such variable
-    { "freelook", { "", "", "1", "" } },
-    // Quake/cl_input.c:235 / 248 / 249 / 335
-    { "cl_alwaysrun", { "0", "0", "1", "1" } },
-    // Quake/cl_input.c:224 / 237 / 238 / 324
-    { "cl_forwardspeed", { "200", "200", "200", "200" } },
-    // Quake/gl_screen.c:93 / 92 / 106 / 99
-    { "fov", { "90", "90", "90", "90" } },
-    // default.cfg:112 / 112 / 115 / 108 (the variable's own: 100)
+    // default.cfg:112 / 112 / 115 / 108
     { "viewsize", { "110", "110", "110", "110" } },
-    // default.cfg:107 / 107 / 109; vkQuake's Quake/gl_vidsdl.c:121
-    { "gamma", { "1", "1", "0.95", "0.9" } },
-    // Quake/gl_vidsdl.c:164 / 166; Ironwail's default.cfg:110; vkQuake's Quake/gl_vidsdl.c:122
-    { "contrast", { "1", "1", "1.2", "1.4" } },
-    // Quake/view.c:60 / 61 / 60; vkQuake's default.cfg:113
-    { "crosshair", { "0", "0", "0", "1" } },
-    // default.cfg:108 / 108 / 111 / 105
-    { "volume", { "0.7", "0.7", "0.7", "0.7" } },
-    // Quake/snd_dma.c:73 / 87 / 75 / 78
-    { "bgmvolume", { "1", "1", "1", "1" } },
-    // Quake/host.c:62 / 62 / 64 / 68
-    { "host_maxfps", { "72", "72", "250", "200" } },
+    // Ironwail's default.cfg:109 and 110
+    { "gamma", { "", "", "0.95", "" } },
+    { "contrast", { "", "", "1.2", "" } },
 };
 
 constexpr NumberLimit kAny {};
@@ -104,11 +83,13 @@ constexpr GameSettingInfo kInfo[] = {
 };
 static_assert(std::size(kInfo) == kGameSettingCount);
 
-constexpr std::string_view kTitles[] = { "Quakespasm", "QuakeSpasm-Spiked", "Ironwail", "vkQuake" };
+constexpr Engine kFamily[] = { Engine::current, Engine::spiked, Engine::ironwail, Engine::vkquake };
+static_assert(std::size(kFamily) == kEngines);
 
-std::size_t column(SettingsEngine engine)
+std::size_t column(Engine engine)
 {
-    return static_cast<std::size_t>(engine);
+    const auto found = std::find(std::begin(kFamily), std::end(kFamily), engine);
+    return found == std::end(kFamily) ? 0 : static_cast<std::size_t>(found - std::begin(kFamily));
 }
 
 // What the game holds for variable after the file: the file's value, else
@@ -118,14 +99,14 @@ struct Read
     double number;
     bool fromFile;
 };
-Read readVariable(const FileSettings& file, SettingsEngine engine, std::string_view variable)
+Read readVariable(const FileSettings& file, Engine engine, std::string_view variable)
 {
     if (const Setting* set = file.variable(variable))
         return { static_cast<float>(variableNumber(set->value)), true };
     return { static_cast<float>(variableNumber(startValue(engine, variable))), false };
 }
 
-Read readHeld(const FileSettings& file, SettingsEngine engine, std::string_view action)
+Read readHeld(const FileSettings& file, Engine engine, std::string_view action)
 {
     if (const Setting* set = file.held(action))
         return { set->value == "1" ? 1.0 : 0.0, true };
@@ -139,9 +120,9 @@ SettingLine variableLine(std::string_view variable, double value)
 
 } // namespace
 
-std::string_view engineTitle(SettingsEngine engine)
+Engine settingsEngine(Engine engine)
 {
-    return kTitles[column(engine)];
+    return kFamily[column(engine)];
 }
 
 const GameSettingInfo& settingInfo(GameSetting setting)
@@ -149,15 +130,16 @@ const GameSettingInfo& settingInfo(GameSetting setting)
     return kInfo[static_cast<std::size_t>(setting)];
 }
 
-std::string_view startValue(SettingsEngine engine, std::string_view variable)
+std::string_view startValue(Engine engine, std::string_view variable)
 {
-    for (const Start& start : kStarts)
-        if (start.variable == variable)
+    engine = settingsEngine(engine);
+    for (const Start& start : kDefaultCfg)
+        if (start.variable == variable && !start.values[column(engine)].empty())
             return start.values[column(engine)];
-    return {};
+    return gameNames(engine).defaultOf(variable).value_or(std::string_view());
 }
 
-SettingValue settingValue(const FileSettings& file, GameSetting setting, SettingsEngine engine)
+SettingValue settingValue(const FileSettings& file, GameSetting setting, Engine engine)
 {
     const GameSettingInfo& info = settingInfo(setting);
     SettingValue value;
@@ -205,7 +187,7 @@ SettingValue settingValue(const FileSettings& file, GameSetting setting, Setting
     return value;
 }
 
-double typedNumber(GameSetting setting, SettingsEngine engine, std::string_view typed)
+double typedNumber(GameSetting setting, Engine engine, std::string_view typed)
 {
     const GameSettingInfo& info = settingInfo(setting);
     const NumberLimit& limit = info.limits[column(engine)];
@@ -246,9 +228,11 @@ int sliderSteps(GameSetting setting)
     return static_cast<int>(std::lround((info.high - info.low) / info.step));
 }
 
-int sliderStep(GameSetting setting, double value)
+int sliderStep(GameSetting setting, Engine engine, double value)
 {
     const GameSettingInfo& info = settingInfo(setting);
+    if (value == 0 && info.limits[column(engine)].zero)
+        return sliderSteps(setting); // vkQuake's menu.c:1970
     const double steps = std::round((value - info.low) / info.step);
     return static_cast<int>(std::clamp(steps, 0.0, static_cast<double>(sliderSteps(setting))));
 }
@@ -260,16 +244,16 @@ double stepValue(GameSetting setting, int step)
     return static_cast<float>(info.low + step * info.step);
 }
 
-std::string_view valueWarning(GameSetting setting, double value)
+std::string_view valueWarning(GameSetting setting, Engine engine, double value)
 {
-    // Quakespasm's host.c:110-114, and each engine built on it.
-    if (setting == GameSetting::maxFps && value > 72)
-        return "host_maxfps above 72 breaks physics.";
+    for (const Profile::ValueWarning& warning : profile(settingsEngine(engine)).valueWarnings)
+        if (warning.variable == settingInfo(setting).variable && value > warning.above)
+            return warning.text;
     return {};
 }
 
 std::vector<SettingLine> settingLines(
-    const FileSettings& file, GameSetting setting, SettingsEngine engine, double value)
+    const FileSettings& file, GameSetting setting, Engine engine, double value)
 {
     const GameSettingInfo& info = settingInfo(setting);
     switch (setting) {
@@ -316,8 +300,8 @@ bool readByNoCurrentEngine(std::string_view variable)
     // Ironwail and vkQuake registers (no cvar_t of the name in their
     // Quake/*.c); the 1999 release has the vid_ ones and sys_nostdout.
     static constexpr std::string_view kUnread[] = { "cl_pitchcenterspeed", "cl_pitchdriftspeed", "cl_ticrate",
-        "host_linerefresh", "net_nakgracetime", "net_packettimeout", "scr_colorcon", "scr_xparcon", "sfx_asynch",
-        "snd_timing", "sys_nostdout", "vid_mode", "vid_nummodes", "vid_testmode", "vid_wait" };
+        "host_linerefresh", "net_nakgracetime", "net_packettimeout", "scr_colorcon", "scr_xparcon",
+        "sfx_asynch", "snd_timing", "sys_nostdout", "vid_mode", "vid_nummodes", "vid_testmode", "vid_wait" };
     return std::find(std::begin(kUnread), std::end(kUnread), variable) != std::end(kUnread);
 }
 

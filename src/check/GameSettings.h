@@ -12,6 +12,7 @@
 #pragma once
 
 #include "check/FileSettings.h"
+#include "check/GameNames.h"
 
 #include <array>
 #include <cstddef>
@@ -38,11 +39,13 @@ enum class GameSetting {
 };
 inline constexpr std::size_t kGameSettingCount = 12;
 
-// The engines of the Quakespasm family, whose start values and limits
+// The engines whose Options menus these are: Quakespasm and those built on
+// it (QuakeSpasm-Spiked, Ironwail, vkQuake). Their start values and limits
 // differ here and there.
-enum class SettingsEngine { quakespasm, spiked, ironwail, vkquake };
 inline constexpr std::size_t kSettingsEngineCount = 4;
-std::string_view engineTitle(SettingsEngine engine);
+// The engine whose settings a file chosen as engine's is read by: itself,
+// or Quakespasm for an engine of another line.
+Engine settingsEngine(Engine engine);
 
 enum class SettingControl {
     slider, // a number in a range, with a field for any number the engine takes
@@ -79,9 +82,9 @@ const GameSettingInfo& settingInfo(GameSetting setting);
 inline constexpr std::array<std::string_view, 3> kAlwaysRunStates = { "off", "vanilla", "quakespasm" };
 
 // The value the engine has before a player's files run: its own
-// default.cfg's, else the variable's default; "1" or "0" for "+mlook".
-// Empty for a variable the engine does not have.
-std::string_view startValue(SettingsEngine engine, std::string_view variable);
+// default.cfg's, else the variable's default in its source (GameNames);
+// "1" or "0" for "+mlook". Empty for a variable the engine does not have.
+std::string_view startValue(Engine engine, std::string_view variable);
 
 struct SettingValue
 {
@@ -91,22 +94,23 @@ struct SettingValue
 };
 
 // What the game has for setting after running the file.
-SettingValue settingValue(const FileSettings& file, GameSetting setting, SettingsEngine engine);
+SettingValue settingValue(const FileSettings& file, GameSetting setting, Engine engine);
 
 // The number a slider's field holds, when the engine takes it. Throws
 // velkard::Error naming the limit for a text that is not a plain decimal
 // number ("0.8", "-2", "110") or a number outside the engine's limit.
-double typedNumber(GameSetting setting, SettingsEngine engine, std::string_view typed);
+double typedNumber(GameSetting setting, Engine engine, std::string_view typed);
 
 // The slider's steps and a value's step, the value outside the range at
-// the nearer end; and the value of a step.
+// the nearer end and no cap (0, where the engine takes it) at the top, as
+// vkQuake's menu shows it; and the value of a step.
 int sliderSteps(GameSetting setting);
-int sliderStep(GameSetting setting, double value);
+int sliderStep(GameSetting setting, Engine engine, double value);
 double stepValue(GameSetting setting, int step);
 
-// Whether the engine warns of the value ("host_maxfps above 72 breaks
-// physics."), and the warning.
-std::string_view valueWarning(GameSetting setting, double value);
+// The engine's warning of the value ("host_maxfps above 72 breaks
+// physics."), empty when it gives none.
+std::string_view valueWarning(GameSetting setting, Engine engine, double value);
 
 struct SettingLine
 {
@@ -118,7 +122,7 @@ struct SettingLine
 // The lines that give setting the value, in the order the engine's menu
 // sets them: one per variable it spans.
 std::vector<SettingLine> settingLines(
-    const FileSettings& file, GameSetting setting, SettingsEngine engine, double value);
+    const FileSettings& file, GameSetting setting, Engine engine, double value);
 
 // A number as it is written: the shortest text the engine reads back as
 // the same value (it keeps a float), never in exponent form.

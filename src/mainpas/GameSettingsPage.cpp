@@ -1,5 +1,7 @@
 #include "mainpas/GameSettingsPage.h"
 
+#include "check/Profile.h"
+
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -48,15 +50,6 @@ GameSettingsPage::GameSettingsPage(QWidget* page, Window window)
     };
     for (std::string_view state : check::kAlwaysRunStates)
         f.alwaysRun->addItem(velkard::gui::fromCp1252(state));
-    if (!check::startValue(engine_, "freelook").empty())
-        f.mouseLook->setToolTip(
-            QStringLiteral("freelook, or +mlook: the mouse turns the view up and down too"));
-    const QString engine = velkard::gui::fromCp1252(check::engineTitle(engine_));
-    f.engineNote->setText(
-        QStringLiteral("Read as %1 reads the file: \"default\" is what %1 starts with where "
-                       "the file sets nothing. A slider writes its line once let go, or half "
-                       "a second after its last key or wheel step.")
-            .arg(engine));
     for (Row& row : rows_) {
         velkard::gui::setFallback(row.mark, QFont::SansSerif);
         connectRow(row);
@@ -66,6 +59,25 @@ GameSettingsPage::GameSettingsPage(QWidget* page, Window window)
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, &GameSettingsPage::flush);
+    setEngine(engine_);
+}
+
+void GameSettingsPage::setEngine(check::Engine chosen)
+{
+    engine_ = check::settingsEngine(chosen);
+    Ui::GameSettings& f = *form_;
+    f.mouseLook->setToolTip(check::startValue(engine_, "freelook").empty()
+            ? QStringLiteral("+mlook: the mouse turns the view up and down too")
+            : QStringLiteral("freelook, or +mlook: the mouse turns the view up and down too"));
+    const QString engine = velkard::gui::fromCp1252(check::profile(engine_).title);
+    QString note = QStringLiteral("Read as %1 reads the file").arg(engine);
+    if (engine_ != chosen)
+        note += QStringLiteral(" (its names are %1's)")
+                    .arg(velkard::gui::fromCp1252(check::profile(chosen).title));
+    f.engineNote->setText(note
+        + QStringLiteral("; \"default\": %1's own value, the file setting none. A slider writes when let "
+                         "go, or half a second after its last key or wheel step.")
+              .arg(engine));
     showValues();
 }
 
@@ -173,7 +185,7 @@ void GameSettingsPage::showValues()
                                       : static_cast<QWidget*>(row.choice);
         const QSignalBlocker blocker(control);
         if (row.slider) {
-            row.slider->setValue(check::sliderStep(row.setting, value.number));
+            row.slider->setValue(check::sliderStep(row.setting, engine_, value.number));
             row.shown = QString::fromStdString(value.text);
             row.field->setText(row.shown);
             row.field->setCursorPosition(0);
@@ -195,5 +207,6 @@ void GameSettingsPage::showValues()
 
 void GameSettingsPage::showWarning(double maxFps)
 {
-    form_->maxFpsWarning->setText(velkard::gui::fromCp1252(check::valueWarning(GameSetting::maxFps, maxFps)));
+    form_->maxFpsWarning->setText(
+        velkard::gui::fromCp1252(check::valueWarning(GameSetting::maxFps, engine_, maxFps)));
 }

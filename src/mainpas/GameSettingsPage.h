@@ -46,6 +46,9 @@ public:
     GameSettingsPage(QWidget* page, Window window);
     ~GameSettingsPage() override;
 
+    // Reads the settings as the engine chosen for the document reads them
+    // (an engine of another line: as Quakespasm does), then shows them.
+    void setEngine(velkard::check::Engine chosen);
     // Shows what the document sets; a slider's pending value is dropped.
     void showValues();
     // Writes a slider's pending value now, before the document is read
@@ -77,7 +80,7 @@ private:
 
     std::unique_ptr<Ui::GameSettings> form_;
     Window window_;
-    velkard::check::SettingsEngine engine_ = velkard::check::SettingsEngine::quakespasm;
+    velkard::check::Engine engine_ = velkard::check::Engine::current;
     std::array<Row, velkard::check::kGameSettingCount> rows_;
     QTimer settle_;
     Row* pending_ = nullptr; // the slider moved by keys, not written yet

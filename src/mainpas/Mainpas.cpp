@@ -451,8 +451,7 @@ void Tmain::NewClick()
         // The resets are New's own: the new document has nothing to save.
         temp.setModified(false);
         session_.setCurrentFile({});
-        if (settings_)
-            settings_->showValues();
+        showGameSettings();
     });
 }
 
@@ -587,8 +586,7 @@ void Tmain::showFile()
         });
         lastCommit_.reset();
         showKeyLabels();
-        if (settings_)
-            settings_->showValues();
+        showGameSettings();
     });
 }
 

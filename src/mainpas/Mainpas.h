@@ -139,6 +139,9 @@ private:
     void setupVariableSpeeds(Ui::VariableSpeeds& page);
     void showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values);
     void setupGameSettings();
+    // The Game Settings page, once built, reads the document just opened or
+    // made new as the engine chosen for it does.
+    void showGameSettings();
     void setupKeyConfigurations(Ui::KeyConfigurations& page);
     void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
     // The resets of New, through the fields' own change handling.

@@ -2,11 +2,23 @@
 // reads and where its lines go, by the rule the other pages write by, so
 // that Variable Speeds and this page each show what the other wrote.
 #include "check/Console.h"
+#include "check/GameCheck.h"
 #include "mainpas/GameSettingsPage.h"
 #include "mainpas/Mainpas.h"
 #include "mainpas/PageHelpers.h"
 #include "ui_Mainpas.h"
 #include "ui_MainpasVariableSpeeds.h"
+
+namespace {
+
+// The engine that knows most of the document's names, as the check
+// chooses it; Quakespasm on a tie.
+velkard::check::Engine chosenEngine(const velkard::Document& document)
+{
+    return velkard::check::checkStartFile(document.text(), std::nullopt, std::string(), {}).engine;
+}
+
+} // namespace
 
 void Tmain::setupGameSettings()
 {
@@ -14,6 +26,13 @@ void Tmain::setupGameSettings()
         GameSettingsPage::Window { [this] { return fileSettings(); },
             [this](const velkard::check::SettingLine& line) { writeGameSetting(line); } });
     velkard::gui::chainBeforeTabs(ui->GameSettings, ui->TabSet);
+    showGameSettings();
+}
+
+void Tmain::showGameSettings()
+{
+    if (settings_)
+        settings_->setEngine(chosenEngine(temp));
 }
 
 void Tmain::writeGameSetting(const velkard::check::SettingLine& line)

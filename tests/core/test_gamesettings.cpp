@@ -57,7 +57,7 @@ struct SettingCase
 {
     const char* what;
     GameSetting setting;
-    SettingsEngine engine;
+    Engine engine;
     std::string file;
     double shown; // the control's value
     const char* shownText; // a slider's field
@@ -110,9 +110,9 @@ TEST_P(SettingsTest, ShowsTheFileAndWritesWhatTheGameTakes)
     EXPECT_TRUE(again.fromFile);
 }
 
-constexpr auto qs = SettingsEngine::quakespasm;
-constexpr auto iw = SettingsEngine::ironwail;
-constexpr auto vk = SettingsEngine::vkquake;
+constexpr auto qs = Engine::current;
+constexpr auto iw = Engine::ironwail;
+constexpr auto vk = Engine::vkquake;
 using S = GameSetting;
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest,
@@ -187,10 +187,45 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsTest,
         SettingCase { "vkQuake starts with the crosshair", S::crosshair, vk, "", 1, "", false, 0,
             { "crosshair 0" }, "crosshair 0\n", { { "crosshair", "0" } } }));
 
+TEST(StartValue, IsTheEnginesDefaultCfgsElseItsSources)
+{
+    const struct
+    {
+        Engine engine;
+        const char* variable;
+        const char* value;
+    } cases[] = {
+        { qs, "sensitivity", "3" },
+        { qs, "viewsize", "110" },
+        { qs, "+mlook", "1" },
+        { qs, "gamma", "1" },
+        { qs, "freelook", "" },
+        { qs, "host_maxfps", "72" },
+        { qs, "cl_alwaysrun", "0" },
+        { Engine::spiked, "host_maxfps", "72" },
+        { iw, "gamma", "0.95" },
+        { iw, "contrast", "1.2" },
+        { iw, "freelook", "1" },
+        { iw, "host_maxfps", "250" },
+        { iw, "cl_alwaysrun", "1" },
+        { vk, "gamma", "0.9" },
+        { vk, "contrast", "1.4" },
+        { vk, "crosshair", "1" },
+        { vk, "host_maxfps", "200" },
+        { vk, "+mlook", "1" },
+        // An engine of another line: Quakespasm's.
+        { Engine::ezquake, "host_maxfps", "72" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(startValue(c.engine, c.variable), c.value) << c.variable;
+    EXPECT_EQ(settingsEngine(Engine::fte), Engine::current);
+    EXPECT_EQ(settingsEngine(Engine::spiked), Engine::spiked);
+}
+
 struct TypedCase
 {
     GameSetting setting;
-    SettingsEngine engine;
+    Engine engine;
     const char* typed;
     double number; // or the refusal in error
     const char* error = "";
@@ -246,15 +281,19 @@ TEST(TypedNumber, TakesWhatTheEngineTakes)
 TEST(Slider, SpansTheMenusRangeByItsSteps)
 {
     EXPECT_EQ(sliderSteps(S::sensitivity), 20);
-    EXPECT_EQ(sliderStep(S::sensitivity, 15), 20); // past the end: at the end
-    EXPECT_EQ(sliderStep(S::sensitivity, 0.8), 0);
-    EXPECT_EQ(sliderStep(S::sensitivity, 3.3), 5);
+    EXPECT_EQ(sliderStep(S::sensitivity, qs, 15), 20); // past the end: at the end
+    EXPECT_EQ(sliderStep(S::sensitivity, qs, 0.8), 0);
+    EXPECT_EQ(sliderStep(S::sensitivity, qs, 3.3), 5);
+    EXPECT_EQ(sliderStep(S::maxFps, qs, 0), 0);
+    EXPECT_EQ(sliderStep(S::maxFps, iw, 0), sliderSteps(S::maxFps)); // no cap: at the top
     EXPECT_EQ(numberText(stepValue(S::sensitivity, 5)), "3.5");
     EXPECT_EQ(numberText(stepValue(S::gamma, 7)), "0.85");
     EXPECT_EQ(numberText(stepValue(S::fov, 20)), "110");
     EXPECT_EQ(numberText(stepValue(S::maxFps, sliderSteps(S::maxFps))), "1000");
-    EXPECT_EQ(valueWarning(S::maxFps, 73), "host_maxfps above 72 breaks physics.");
-    EXPECT_EQ(valueWarning(S::maxFps, 72), "");
+    EXPECT_EQ(valueWarning(S::maxFps, qs, 73), "host_maxfps above 72 breaks physics.");
+    EXPECT_EQ(valueWarning(S::maxFps, qs, 72), "");
+    // Isolated from the network's rate, it never warns (Ironwail's host.c:120-134).
+    EXPECT_EQ(valueWarning(S::maxFps, iw, 250), "");
 }
 
 TEST(NumberText, IsTheShortestTheEngineReadsBack)
@@ -271,8 +310,7 @@ TEST(Settings, LinesAreTheEnginesNames)
     const FileSettings none = readSettings("", Engine::current);
     for (std::size_t s = 0; s < kGameSettingCount; ++s)
         for (const double value : { 0.0, 1.0, 2.0 })
-            for (const SettingLine& line :
-                settingLines(none, static_cast<GameSetting>(s), SettingsEngine::quakespasm, value)) {
+            for (const SettingLine& line : settingLines(none, static_cast<GameSetting>(s), qs, value)) {
                 velkard::test::GameConsole game(velkard::test::Engine::Current);
                 game.exec(line.line);
                 EXPECT_EQ(game.complaints(), std::vector<std::string> {}) << line.line;

@@ -48,6 +48,7 @@ private slots:
     void refusedValueShowsTheLimit_data();
     void refusedValueShowsTheLimit();
     void variableSpeedsAndThisPageShowEachOthersLines();
+    void readAsTheEngineChosenForTheFile();
     void descriptionsTellWhatNoCurrentEngineReads_data();
     void descriptionsTellWhatNoCurrentEngineReads();
 
@@ -311,6 +312,37 @@ void GameSettingsTest::variableSpeedsAndThisPageShowEachOthersLines()
     QTest::keyClick(alwaysRun, Qt::Key_Up);
     QCOMPARE(main_->temp.line(1), std::string("cl_forwardspeed 200"));
     QCOMPARE(w<QLineEdit>("val")->text(), QStringLiteral("200"));
+}
+
+void GameSettingsTest::readAsTheEngineChosenForTheFile()
+{
+    // Names only Ironwail knows all of: its start values and limits, its
+    // mouse look.
+    start(QByteArray("freelook 0\nhost_maxfps 0\n"));
+    QVERIFY(w<QLabel>("engineNote")->text().startsWith(QStringLiteral("Read as Ironwail reads the file")));
+    QCOMPARE(w<QLineEdit>("gammaValue")->text(), QStringLiteral("0.95"));
+    QCOMPARE(w<QLineEdit>("maxFpsValue")->text(), QStringLiteral("0"));
+    QCOMPARE(w<QSlider>("maxFps")->value(), w<QSlider>("maxFps")->maximum()); // no cap
+    QCOMPARE(w<QComboBox>("alwaysRun")->currentText(), QStringLiteral("quakespasm"));
+    // freelook 0 leaves its default.cfg's +mlook on; off writes both.
+    auto* mouseLook = w<QCheckBox>("mouseLook");
+    QVERIFY(mouseLook->isChecked());
+    QTest::mouseClick(mouseLook, Qt::LeftButton, {}, QPoint(8, mouseLook->height() / 2));
+    QCOMPARE(changed(), QStringList { "2:-mlook" });
+    QVERIFY(!mouseLook->isChecked());
+    QCOMPARE(boxes_->boxes.size(), 0);
+
+    // New, the change discarded: the template, whose names are the 1999
+    // release's, read as Quakespasm reads it.
+    velkard::test::Answerer answers;
+    answers.queue(velkard::test::click(QStringLiteral("Discard")));
+    QTest::mouseClick(w<QPushButton>("New"), Qt::LeftButton);
+    QCOMPARE(answers.questions.size(), 1);
+    QVERIFY(w<QLabel>("engineNote")
+                ->text()
+                .startsWith(
+                    QStringLiteral("Read as Quakespasm reads the file (its names are the 1999 release's)")));
+    QCOMPARE(w<QLineEdit>("maxFpsValue")->text(), QStringLiteral("72"));
 }
 
 void GameSettingsTest::descriptionsTellWhatNoCurrentEngineReads_data()

@@ -185,6 +185,8 @@ TEST(PagesCheckClean, VariableFields)
                 }
                 ASSERT_EQ(found.size(), 1u);
                 EXPECT_TRUE(saysUnknown(found[0], head)) << found[0].text;
+                // Advice, not a fault of the file: the template has the line.
+                EXPECT_EQ(found[0].severity, Severity::note) << found[0].text;
             }
         }
 }

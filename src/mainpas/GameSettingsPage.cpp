@@ -2,6 +2,7 @@
 
 #include "check/Profile.h"
 
+#include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 
@@ -161,15 +163,20 @@ void GameSettingsPage::write(GameSetting setting, double value)
     settle_.stop();
     pending_ = nullptr;
     guarded([&] {
+        QStringList written;
         try {
             const check::FileSettings file = window_.read();
-            for (const check::SettingLine& line : check::settingLines(file, setting, engine_, value))
+            for (const check::SettingLine& line : check::settingLines(file, setting, engine_, value)) {
                 window_.write(line);
+                written << velkard::gui::fromCp1252(line.line);
+            }
         } catch (...) {
             showValues();
             throw;
         }
         showValues();
+        velkard::gui::announce(
+            form_->engineNote, QStringLiteral("Set: ") + written.join(QStringLiteral("; ")));
     });
 }
 

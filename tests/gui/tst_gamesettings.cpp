@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "dialogs/Savepas.h"
 #include "document/Document.h"
+#include "gui/Announcer.h"
 #include "mainpas/GameSettingsPage.h"
 #include "mainpas/Mainpas.h"
 
@@ -216,6 +217,11 @@ void GameSettingsTest::aChangeWritesOneLine()
     }
     QCOMPARE(changed(), lines);
     QCOMPARE(boxes_->boxes.size(), 0);
+    // A screen reader hears each line written.
+    const QString heard = velkard::gui::lastAnnouncement(main_);
+    QVERIFY2(heard.startsWith(u"Set: "), qPrintable(heard));
+    for (const QString& line : lines)
+        QVERIFY2(heard.contains(line.section(u':', 1)), qPrintable(heard));
     // The page shows the change, no longer as the default.
     if (name.endsWith(u"Value")) {
         const QString setting = name.chopped(5);

@@ -252,13 +252,20 @@ void GameSettingsTest::sliderWritesOnceLetGoOrAfterAPause()
     sensitivity->setSliderDown(false);
     QCOMPARE(changed(), (QStringList { "2:sensitivity 6.5", "3:fov 125" }));
 
+    // Brightness runs as the game's menu shows it: to the right, a lower gamma.
+    auto* gamma = w<QSlider>("gamma");
+    gamma->setFocus();
+    QTest::keyClick(gamma, Qt::Key_Right);
+    QCOMPARE(w<QLineEdit>("gammaValue")->text(), QStringLiteral("0.95"));
+    QVERIFY(gamma->invertedAppearance());
+
     // Moved by a key, then saved at once: the save holds it.
     auto* maxFps = w<QSlider>("maxFps");
     maxFps->setFocus();
     QTest::keyClick(maxFps, Qt::Key_Right);
     QCOMPARE(w<QLabel>("maxFpsWarning")->text(), QStringLiteral("host_maxfps above 72 breaks physics."));
     main_->SaveClick();
-    QCOMPARE(changed().last(), QStringLiteral("5:host_maxfps 74"));
+    QCOMPARE(changed().mid(2), (QStringList { "5:gamma 0.95", "6:host_maxfps 74" }));
     app_->save->closeDialog();
 }
 

@@ -6,6 +6,9 @@
 #include "dialogs/Openpas.h"
 #include "dialogs/Savepas.h"
 #include "dialogs/Where.h"
+#include "document/AtomicSave.h"
+#include "document/FileBytes.h"
+#include "document/Rescue.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
 #include "mainpas/Mainpas.h"
@@ -13,7 +16,11 @@
 #include "text/DisplayText.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QTimer>
+#include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace velkard {
@@ -42,11 +49,49 @@ Application::Application()
     })
     , exec([this] { return std::make_unique<Texec>(session, main); })
     , license([this] { return std::make_unique<Tlicense>(main); })
-{ }
+    , rescue(std::make_unique<RescueKeeper>(session, rescueDirectory()))
+{
+    QObject::connect(&session, &Session::documentOpened, &session, [this] {
+        if (restoring_)
+            return; // a rescue copy's changes, not the file's text
+        if (main && main->isVisible())
+            gui::guarded([this] { offerInterruptedSave(); });
+        else
+            offerPending_ = true;
+    });
+}
+
+void Application::offerInterruptedSave()
+{
+    const std::string file = session.currentFile();
+    const auto backup = interruptedSaveBackup(file);
+    if (!backup)
+        return;
+    struct stat st
+    {
+    };
+    const QString time = ::stat(backup->c_str(), &st) == 0
+        ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        : QString();
+    const QString name = gui::displayName(fileNameOf(file));
+    switch (gui::askAboutInterruptedSave(
+        gui::messageParent(), name, gui::displayName(fileNameOf(*backup)), time)) {
+    case gui::BackupAnswer::Restore:
+        restoreFromBackup(file, *backup);
+        session.openDocument(file);
+        break;
+    case gui::BackupAnswer::Keep:
+        removeBackup(*backup);
+        break;
+    case gui::BackupAnswer::Later:
+        break;
+    }
+}
 
 Application::~Application()
 {
     // The dialogs before the main window, their parent; the session last.
+    rescue.reset();
     license.reset();
     exec.reset();
     open.reset();
@@ -74,7 +119,7 @@ void Application::noteMissingFile(const QString& fileName)
         missingAtStart_ = fileName;
 }
 
-bool Application::openAtStart(const std::string& path)
+std::string Application::nameFile(const std::string& path)
 {
     // The directory as the system finds it, each link followed before a
     // ".." after it, as it finds the file; where there is none, the path's
@@ -89,17 +134,50 @@ bool Application::openAtStart(const std::string& path)
     session.setOpenDirectory(directory);
     session.setSaveStart(directory, shown, name);
     session.setSavedFileName(shown, name);
-    if (name.empty())
-        return false;
+    return joinPath(directory, name);
+}
+
+void Application::offerRescues()
+{
+    for (const LeftRescue& left : leftRescues(rescue->directory())) {
+        const QString time
+            = QDateTime::fromSecsSinceEpoch(left.written).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString name = left.of.empty() ? QString() : gui::displayName(fileNameOf(left.of));
+        switch (gui::askAboutRescue(gui::messageParent(), name, time, gui::displayName(left.path))) {
+        case gui::RescueAnswer::Open:
+            restoring_ = true;
+            session.restoreDocument(readFileBytes(left.path, kMaxTextSize + 1), left.of, left.stamp);
+            restoring_ = false;
+            if (!left.of.empty())
+                nameFile(left.of);
+            // Kept by this program before the old copy goes.
+            rescue->update();
+            discardRescue(left);
+            return;
+        case gui::RescueAnswer::Discard:
+            discardRescue(left);
+            break;
+        case gui::RescueAnswer::Later:
+            break;
+        }
+    }
+}
+
+QString Application::openAtStart(const std::string& path)
+{
+    const std::string name = fileNameOf(path);
+    const std::string named = nameFile(path);
     try {
+        if (name.empty())
+            throw systemError("Cannot open file " + path, EISDIR);
         session.openDocument(path);
         // Named as the file dialogs name it, so that saving over it asks
         // nothing.
-        session.setCurrentFile(joinPath(directory, name));
-    } catch (const std::exception&) {
-        return false;
+        session.setCurrentFile(named);
+    } catch (const std::exception& e) {
+        return gui::failureOf(e);
     }
-    return true;
+    return {};
 }
 
 void Application::showWindows()
@@ -113,6 +191,10 @@ void Application::showWindows()
     // window manager then keeps it in front of the main window.
     if (missingAtStart_)
         find->showMissing(*std::exchange(missingAtStart_, std::nullopt));
+    // Asked from the event loop, so that an end signal's exit ends the
+    // box's loop too.
+    if (std::exchange(offerPending_, false))
+        QTimer::singleShot(0, main, [this] { gui::guarded([this] { offerInterruptedSave(); }); });
 }
 
 gui::SaveAnswer Application::askToSave(QWidget* parent, const QString& before)

@@ -5,6 +5,7 @@
 // open() and exec().
 #pragma once
 
+#include "app/RescueKeeper.h"
 #include "app/Session.h"
 #include "gui/MessageBoxes.h"
 
@@ -62,6 +63,8 @@ struct Application
     OnFirstUse<Topen> open;
     OnFirstUse<Texec> exec;
     OnFirstUse<Tlicense> license;
+    // The rescue copy of the document's unsaved changes.
+    std::unique_ptr<RescueKeeper> rescue;
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -76,9 +79,10 @@ struct Application
 
     // Opens the file named on the command line as if it had been picked in
     // the Open dialog: its directory and name become the dialog's, and the
-    // document is replaced. Returns whether it was; call before
-    // showWindows, and on failure show the Open dialog's message after it.
-    bool openAtStart(const std::string& path);
+    // document is replaced. Returns why it was not (the error's text and
+    // reason), empty when it was; call before showWindows, and on failure
+    // show the Open dialog's message after it.
+    QString openAtStart(const std::string& path);
 
     // The main window's creation could not load the data file fileName:
     // showWindows shows the missing-file notice naming it. Only the first
@@ -88,6 +92,10 @@ struct Application
     // Shows the main window, then in front of it the missing-file notice
     // if a data file is missing.
     void showWindows();
+
+    // Offers each rescue copy that an ended program left behind, newest
+    // first, until one is opened: call once the windows show.
+    void offerRescues();
 
     // Asked before New, Open or the end of the program drops the document.
     // Without unsaved changes: Now. Otherwise the user is asked, in a box
@@ -102,6 +110,15 @@ struct Application
 
 private:
     Application();
+
+    // Offers to restore the old text of the current file when a save of it
+    // was stopped before it ended; once the main window shows.
+    void offerInterruptedSave();
+    // The file dialogs start in the directory of path, named by its last
+    // part, and the caption names it; returns that name.
+    std::string nameFile(const std::string& path);
+    bool offerPending_ = false;
+    bool restoring_ = false; // a rescue copy is being opened
 
     std::function<void()> afterSave_; // what waits for the save dialog
 

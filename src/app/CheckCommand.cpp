@@ -5,25 +5,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 
 namespace velkard {
 
 namespace {
 
-// Why a file named on the command line cannot be checked.
+// Why a file named on the command line cannot be checked: the system's
+// reason, after the name as it is printed.
 std::string whyUnreadable(const std::string& fileName, const Error& error)
 {
+    const std::string name = check::shownFileName(fileName);
+    if (!error.reason().empty())
+        return name + ": " + error.reason();
     struct stat st
     {
     };
     if (::stat(fileName.c_str(), &st) != 0)
-        return fileName + ": " + std::strerror(errno);
+        return name + ": " + std::strerror(errno);
     if (S_ISDIR(st.st_mode))
-        return fileName + ": Is a directory";
+        return name + ": Is a directory";
     if (!S_ISREG(st.st_mode))
-        return fileName + ": not a regular file";
-    return error.what();
+        return name + ": not a regular file";
+    return name + ": " + error.what();
 }
 
 } // namespace
@@ -41,11 +46,17 @@ int runCheck(const std::vector<std::string>& files, std::optional<check::Engine>
             }
             const std::string summary = check::summaryOf(result);
             if (!summary.empty()) {
-                std::fputs((file + ": " + summary + '\n').c_str(), out);
+                std::fputs((check::shownFileName(file) + ": " + summary + '\n').c_str(), out);
                 status = std::max(status, 1);
             }
         } catch (const Error& error) {
             std::fputs(("velkard: " + whyUnreadable(file, error) + '\n').c_str(), err);
+            status = 2;
+        } catch (const std::bad_alloc&) {
+            // Too little memory for this file: the others are still checked.
+            std::fputs(
+                ("velkard: " + check::shownFileName(file) + ": " + std::strerror(ENOMEM) + '\n').c_str(),
+                err);
             status = 2;
         }
     }

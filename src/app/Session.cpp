@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include "document/FileBytes.h"
+
 namespace velkard {
 
 Session::Session(const std::string& startDirectory, QObject* parent)
@@ -17,9 +19,72 @@ void Session::loadDocument(const std::string& path)
 
 void Session::openDocument(const std::string& path)
 {
-    loadDocument(path);
+    FileStamp stamp;
+    document_.load(path, &stamp);
+    emit documentReplaced();
     currentFile_ = path;
+    stamp_ = stamp;
+    reported_.reset();
     emit documentOpened();
+}
+
+void Session::restoreDocument(
+    std::string_view text, const std::string& of, const std::optional<FileStamp>& stamp)
+{
+    document_.loadBytes(text);
+    currentFile_ = of;
+    stamp_ = of.empty() ? std::nullopt : stamp;
+    reported_.reset();
+    emit documentReplaced();
+    // The pages show what it sets, as for a file opened; its changes are
+    // still to be saved.
+    emit documentOpened();
+    document_.setModified(true);
+}
+
+void Session::setCurrentFile(const std::string& path)
+{
+    currentFile_ = path;
+    if (path.empty())
+        stamp_.reset();
+}
+
+void Session::noteSaved(const std::string& path, const FileStamp& stamp)
+{
+    currentFile_ = path;
+    stamp_ = stamp;
+    reported_.reset();
+}
+
+std::optional<FileStamp> Session::changedStamp() const
+{
+    if (currentFile_.empty() || !stamp_ || !changedSince(*stamp_, currentFile_))
+        return std::nullopt;
+    FileStamp now;
+    try {
+        readFileBytes(currentFile_, kMaxTextSize + 1, &now);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return now;
+}
+
+bool Session::changedOnDisk()
+{
+    const auto now = changedStamp();
+    if (now)
+        reported_ = now;
+    return now.has_value();
+}
+
+bool Session::changeToReport()
+{
+    // Told once for each text found there.
+    const auto now = changedStamp();
+    if (!now || (reported_ && reported_->hash == now->hash && reported_->size == now->size))
+        return false;
+    reported_ = now;
+    return true;
 }
 
 void Session::setFileName(const QString& name)

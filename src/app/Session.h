@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <string>
 
 namespace velkard {
@@ -45,13 +46,32 @@ public:
     // Replaces the document with the file's text. A load that fails throws
     // and leaves the document as it was.
     void loadDocument(const std::string& path);
-    // The same for a file the user opens: it becomes the current file.
+    // The same for a file the user opens: it becomes the current file, and
+    // what it is on disk is remembered.
     void openDocument(const std::string& path);
 
     // The path of the file the document was last opened from or saved to;
-    // empty after New. Saving over it asks nothing.
+    // empty after New. Saving over it asks nothing, unless it has changed.
     const std::string& currentFile() const { return currentFile_; }
-    void setCurrentFile(const std::string& path) { currentFile_ = path; }
+    // Names the current file otherwise (the same file), or none.
+    void setCurrentFile(const std::string& path);
+    // The document takes text as changes not saved to the file of (none
+    // when empty), which was as stamp says when they were made: a rescue
+    // copy opened again.
+    void restoreDocument(std::string_view text, const std::string& of, const std::optional<FileStamp>& stamp);
+    // The current file as it was last read or written here.
+    const std::optional<FileStamp>& stamp() const { return stamp_; }
+    // The document was just saved to path, which is now what stamp says.
+    void noteSaved(const std::string& path, const FileStamp& stamp);
+
+    // Whether another program (or another window) has written the current
+    // file since it was opened or saved here: a save over it should ask
+    // first (gui::askToOverwriteChanged). Every save of the current file
+    // asks this, whatever started it; a change found so counts as told.
+    bool changedOnDisk();
+    // The same, true only once for each change not yet told: the main
+    // window says so when it is activated.
+    bool changeToReport();
 
     // The Open dialog's file-name field: the program's only record of the
     // current file name, shown in the main window's caption. Until the
@@ -72,13 +92,18 @@ public:
 
 signals:
     void documentReplaced();
-    // After documentReplaced, for a file the user opened.
+    // After documentReplaced, for a file the user opened (or a rescue copy
+    // of one).
     void documentOpened();
     void fileNameChanged(const QString& name);
 
 private:
     Document document_;
     std::string currentFile_;
+    std::optional<FileStamp> stamp_; // the current file's, as read or written
+    std::optional<FileStamp> reported_; // the change last told
+    // The current file's stamp as it is now, when it has changed.
+    std::optional<FileStamp> changedStamp() const;
     FileDialogStart openStart_;
     FileDialogStart saveStart_;
 };

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "check/GameCheck.h"
 #include "gui/DisplayGuard.h"
 #include "gui/Fonts.h"
@@ -12,6 +13,7 @@
 #include "platform/DataFiles.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -45,10 +47,33 @@ int main(int argc, char** argv)
     fonts.ready();
     const auto dataDir = velkard::findDataDir(QCoreApplication::applicationDirPath().toStdString());
     auto app = velkard::Application::create(dataDir.value_or(std::string()));
-    const bool opened = !line.file || app->openAtStart(*line.file);
+    // Asked to end from outside, the program keeps a rescue copy of any
+    // changes not saved, then ends as the signal would have ended it.
+    velkard::EndSignals endSignals;
+    int endedBy = 0;
+    QObject::connect(&endSignals, &velkard::EndSignals::received, app->main, [&](int signal) {
+        if (endedBy)
+            return;
+        endedBy = signal;
+        app->main->flushSettings();
+        if (const std::string kept = app->rescue->keepNow(); !kept.empty())
+            std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", kept.c_str());
+        QCoreApplication::exit(128 + signal);
+    });
+    const QString failure = line.file ? app->openAtStart(*line.file) : QString();
     app->showWindows();
     velkard::gui::setWindowIconAfterFirstPaint(app->main);
-    if (!opened)
-        velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), app->main);
-    return QApplication::exec();
+    // The boxes of the start wait inside the event loop, where an end
+    // signal's exit also ends the loop that waits for them.
+    QTimer::singleShot(0, app->main, [&] {
+        if (!failure.isEmpty())
+            velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), app->main, failure);
+        if (!endedBy)
+            app->offerRescues();
+    });
+    const int status = QApplication::exec();
+    app.reset();
+    if (endedBy)
+        velkard::EndSignals::endAs(endedBy);
+    return status;
 }

@@ -753,8 +753,7 @@ CheckResult checkStartFile(std::string_view bytes, std::optional<Engine> engine,
 
 CheckResult checkFile(const std::string& fileName, std::optional<Engine> engine, std::string_view howToChoose)
 {
-    return checkStartFile(
-        readFileBytes(fileName, static_cast<std::size_t>(-1)), engine, fileName, howToChoose);
+    return checkStartFile(readFileText(fileName, kCheckedBytes), engine, fileName, howToChoose);
 }
 
 } // namespace velkard::check

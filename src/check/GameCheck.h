@@ -59,8 +59,13 @@ struct CheckResult
 CheckResult checkStartFile(std::string_view bytes, std::optional<Engine> engine, const std::string& fileName,
     std::string_view howToChoose);
 
-// Reads a file of any size, as the document's load reads it, and checks it
-// so. Throws velkard::Error when it cannot be read.
+// How much of a file checkFile reads: 16 times what a current engine's
+// command buffer holds, whose game runs none of a file past 256 KiB.
+inline constexpr std::size_t kCheckedBytes = 4 << 20;
+
+// Reads a file, as the document's load reads it (up to its first NUL), but
+// of any size up to kCheckedBytes, and checks it so. Throws velkard::Error
+// when it cannot be read.
 CheckResult checkFile(const std::string& fileName, std::optional<Engine> engine,
     std::string_view howToChoose = "choose another with --engine=NAME");
 
@@ -70,8 +75,17 @@ std::string_view severityName(Severity severity);
 // empty for one without.
 std::string summaryOf(const CheckResult& result);
 
-// "FILE:LINE:COLUMN: warning: TEXT", in UTF-8 apart from the file name's
-// own bytes.
+// "FILE:LINE:COLUMN: warning: TEXT", in UTF-8, the file name shown as
+// shownFileName shows it and the text's control characters escaped the
+// same way, so that no line or name of a file sends a control to the
+// terminal.
 std::string formatFinding(std::string_view fileName, const Finding& finding);
+
+// A file name to print: its own bytes, so that an editor finds the file,
+// but control characters escaped as a compiler escapes them: C0 and DEL
+// as "\t", "\n", "\r", else "\x" and two hex digits ("\x1b"); a C1
+// character by its two UTF-8 bytes ("\xc2\x9b"), and a byte 0x80 to
+// 0x9F outside UTF-8, which an 8-bit terminal reads as one, as itself.
+std::string shownFileName(std::string_view name);
 
 } // namespace velkard::check

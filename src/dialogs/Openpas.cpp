@@ -42,8 +42,14 @@ void Topen::OpenClick()
         // chosen directory.
         const auto file = controls_->chosenFile();
         auto load = [this, file, name = ui->fnam->text()] {
-            if (!file || !openFile(file->path, file->name, name))
-                velkard::gui::showInformation(QStringLiteral("Open Unsuccesful"), this);
+            try {
+                if (!file)
+                    throw velkard::gui::notAFileName(name, "Cannot open file ");
+                openFile(file->path, file->name, name);
+            } catch (const std::exception& e) {
+                velkard::gui::showInformation(
+                    QStringLiteral("Open Unsuccesful"), this, velkard::gui::failureOf(e));
+            }
         };
         if (file && replaceCheck_ && replaceCheck_(this, load) != velkard::Proceed::Now)
             return; // kept, or opened once the changes are saved
@@ -52,18 +58,13 @@ void Topen::OpenClick()
     });
 }
 
-bool Topen::openFile(const std::string& path, const std::string& bytes, const QString& name)
+void Topen::openFile(const std::string& path, const std::string& bytes, const QString& name)
 {
-    try {
-        session_.openDocument(path);
-    } catch (const std::exception&) {
-        return false;
-    }
+    session_.openDocument(path);
     // A Save dialog not yet shown starts at the file opened.
     session_.setSaveStart(controls_->directoryPath(), name, bytes);
     if (session_.fileName() != name)
         session_.setSavedFileName(name, bytes);
-    return true;
 }
 
 void Topen::CancelClick()

@@ -37,10 +37,10 @@ public slots:
 
 private:
     void showFileName(const QString& name);
-    // Replaces the document with the file's text; false when it cannot be
+    // Replaces the document with the file's text; throws when it cannot be
     // read. The field is shown naming the file again if a save since the
     // choice wrote another name into it.
-    bool openFile(const std::string& path, const std::string& bytes, const QString& name);
+    void openFile(const std::string& path, const std::string& bytes, const QString& name);
 
     velkard::Session& session_;
     std::unique_ptr<Ui::Topen> ui;

@@ -7,6 +7,7 @@
 #include "gui/MessageBoxes.h"
 #include "ui_Savepas.h"
 
+#include <QFile>
 #include <sys/stat.h>
 
 Tsave::Tsave(velkard::Session& session, QWidget* parent)
@@ -37,34 +38,50 @@ void Tsave::SaveClick()
         // so; the dialog then stays for another name.
         if (file && replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
             return;
-        const bool saved = file && saveFile(file->path, file->name, ui->fnam->text());
-        if (!saved)
-            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"), this);
+        // The file open here, written since by another program, is written
+        // over only when the user says so.
+        if (file && file->path == session_.currentFile() && session_.changedOnDisk()
+            && !velkard::gui::askToOverwriteChanged(this, ui->fnam->text()))
+            return;
+        bool saved = false;
+        try {
+            if (!file)
+                throw velkard::gui::notAFileName(ui->fnam->text(), "Cannot create file ");
+            saveFile(file->path, file->name, ui->fnam->text());
+            saved = true;
+        } catch (const std::exception& e) {
+            velkard::gui::showInformation(
+                QStringLiteral("Save Unsuccesful"), this, velkard::gui::failureOf(e));
+        }
         closeDialog();
         emit saveEnded(saved);
     });
 }
 
-bool Tsave::saveFile(const std::string& path, const std::string& bytes, const QString& name)
+void Tsave::saveFile(const std::string& path, const std::string& bytes, const QString& name)
 {
     try {
         // The document's save is atomic: a failed save leaves the file that
         // was there as it was.
-        session_.document().save(path);
+        const velkard::Saved saved = session_.document().save(path);
+        session_.noteSaved(path, saved.stamp);
+        // Saved, but a copy of the old text stays where the directory keeps
+        // every name: the user is told where it is.
+        if (!saved.keptCopy.empty())
+            velkard::gui::showError(
+                QStringLiteral("%1 was saved; the copy of its old text %2 cannot be removed")
+                    .arg(name, QFile::decodeName(QByteArray::fromStdString(saved.keptCopy))),
+                QString::fromLocal8Bit(saved.keptBecause));
     } catch (const velkard::OldTextKeptAside& e) {
         // The file may be incomplete: the user is told where its old text
         // is.
-        velkard::gui::showError(QString::fromUtf8(e.what()));
-        return false;
-    } catch (const std::exception&) {
-        return false;
+        velkard::gui::showError(QString::fromUtf8(e.what()), velkard::gui::reasonOf(e));
+        throw;
     }
     session_.document().setModified(false);
-    session_.setCurrentFile(path);
     // The open dialog's field records the current file name; it changes
     // only once the file is written.
     session_.setSavedFileName(name, bytes);
-    return true;
 }
 
 bool Tsave::replacesAnotherFile(const std::string& path) const

@@ -36,8 +36,9 @@ public slots:
 
 private:
     // Writes the document to path, the file whose name is bytes, shown as
-    // name; false when it cannot be written.
-    bool saveFile(const std::string& path, const std::string& bytes, const QString& name);
+    // name. Throws when it cannot be written, after an error box of its own
+    // where the file may be left incomplete.
+    void saveFile(const std::string& path, const std::string& bytes, const QString& name);
     // Whether saving to path replaces a file other than the current one.
     bool replacesAnotherFile(const std::string& path) const;
 

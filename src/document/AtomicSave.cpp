@@ -2,16 +2,23 @@
 // once the new text is safely on disk.
 #include "document/AtomicSave.h"
 
+#include "document/FileAttributes.h"
+#include "document/FileBytes.h"
 #include "platform/Directory.h"
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <linux/fs.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +73,15 @@ public:
     const std::string& name() const { return name_; }
     void adopt(std::string name) { name_ = std::move(name); }
     void release() { name_.clear(); }
+    // Removes it now; false when the directory keeps it (append-only).
+    bool remove()
+    {
+        if (name_.empty() || ::unlinkat(dirFd_, name_.c_str(), 0) == 0 || errno == ENOENT) {
+            name_.clear();
+            return true;
+        }
+        return false;
+    }
 
 private:
     int dirFd_;
@@ -83,6 +99,7 @@ bool resolveLinks(std::string& path)
         };
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
+        errno = ENAMETOOLONG;
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
@@ -90,6 +107,7 @@ bool resolveLinks(std::string& path)
         target.resize(static_cast<std::size_t>(n));
         path = target.front() == '/' ? target : joinPath(parentPath(path), target);
     }
+    errno = ELOOP;
     return false; // a loop of links
 }
 
@@ -215,7 +233,10 @@ InPlaceStep& failingStep()
 bool failsAt(InPlaceStep step)
 {
     const InPlaceStep failing = failingStep();
-    return failing == step || (step == InPlaceStep::Write && failing == InPlaceStep::Restore);
+    const bool fails = failing == step || (step == InPlaceStep::Write && failing == InPlaceStep::Restore);
+    if (fails)
+        errno = EIO;
+    return fails;
 }
 
 // Gives the new file the old one's owner and group where they differ from
@@ -257,7 +278,7 @@ public:
         if (fd < 0) {
             if (nameless)
                 return false;
-            throw Error("Cannot create file " + fileName);
+            throw systemError("Cannot create file " + fileName, errno);
         }
         fd_.emplace(fd);
         name_.adopt(std::move(name));
@@ -266,33 +287,47 @@ public:
 
     int fd() const { return fd_->get(); }
 
-    // The mode, then the text, flushed to disk.
-    bool write(mode_t mode, const std::string& bytes)
+    // The text, flushed to disk.
+    bool write(const std::string& bytes)
     {
-        return ::fchmod(fd(), mode) == 0 && writeAll(fd(), bytes)
-            && systemCall(SaveCall::SyncFile, [&] { return ::fsync(fd()); }) == 0;
+        return writeAll(fd(), bytes) && systemCall(SaveCall::SyncFile, [&] { return ::fsync(fd()); }) == 0;
     }
 
     // Renames the file over base. A nameless file gets its name just
     // before, and nothing else is done between the two, so that a save
-    // killed there leaves a name for the shortest time. Returns false when
-    // a nameless file cannot be linked (nothing was renamed); throws when
-    // the rename fails. The text was flushed before, so closing the file
-    // afterwards has nothing left to report.
-    bool replace(const std::string& fileName)
+    // killed there leaves a name for the shortest time. Returns NotLinked
+    // when a nameless file cannot be linked, and NotRenamed where the
+    // target cannot be renamed over but can be written (a file mounted on
+    // its own, EBUSY; another file system under the name, EXDEV): nothing
+    // was renamed, and the temporary name goes with the object. Throws
+    // when the rename fails otherwise. The text was flushed before, so
+    // closing the file afterwards has nothing left to report.
+    // Gives a nameless file the name itself, where there is none yet.
+    bool linkAs(const std::string& name)
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd());
+        return ::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || ::linkat(fd(), "", dirFd_, name.c_str(), AT_EMPTY_PATH) == 0;
+    }
+
+    enum Outcome { Renamed, NotLinked, NotRenamed };
+    Outcome replace(const std::string& fileName)
     {
         if (name_.name().empty()) {
             auto linked = linkNameless(fd(), dirFd_, base_);
             if (!linked)
-                return false;
+                return NotLinked;
             name_.adopt(std::move(*linked));
         }
         if (systemCall(SaveCall::Rename,
                 [&] { return ::renameat(dirFd_, name_.name().c_str(), dirFd_, base_.c_str()); })
-            != 0)
-            throw Error("Error writing file " + fileName);
+            != 0) {
+            if (errno == EBUSY || errno == EXDEV)
+                return NotRenamed;
+            throw systemError("Error writing file " + fileName, errno);
+        }
         name_.release();
-        return true;
+        return Renamed;
     }
 
 private:
@@ -343,23 +378,48 @@ bool writeAllAt(int fd, const std::string& bytes)
     return true;
 }
 
+// Whether the directory open on dirFd is append-only: names can be added
+// to it but none removed or renamed over, so the only save that leaves no
+// stray name there is one in place.
+bool appendOnly(int dirFd)
+{
+    int flags = 0;
+    return ::ioctl(dirFd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+}
+
+// The stamp of the file open on fd once bytes are its text, flushed.
+FileStamp writtenStamp(int fd, const std::string& bytes)
+{
+    struct stat st
+    {
+    };
+    ::fstat(fd, &st);
+    return stampOf(st, bytes);
+}
+
 // Writes bytes over base in place, so that the file keeps its inode: its
 // owner, group, mode and hard links. Its old text is first copied to a
-// backup beside it and flushed, so it is on disk whatever happens next. If
-// the new text cannot be written whole, the old text is written back; only
-// if that fails too does the backup stay, and the error names it.
-void writeInPlace(int dirFd, const std::string& directory, const std::string& base, const std::string& bytes,
+// backup beside it and flushed, so it is on disk whatever happens next;
+// once whole, the backup is given the name interruptedSaveBackup looks
+// for. If the new text cannot be written whole, the old text is written
+// back; only if that fails too does the backup stay, and the error names
+// it. A backup the directory will not let go (append-only) is named too.
+Saved writeInPlace(int dirFd, const std::string& directory, const std::string& base, const std::string& bytes,
     const std::string& fileName)
 {
-    const auto cannotCreate = [&] { return Error("Cannot create file " + fileName); };
-    const auto writeError = [&] { return Error("Error writing file " + fileName); };
+    const auto cannotCreate
+        = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
+    const auto writeError
+        = [&](int error = errno) { return systemError("Error writing file " + fileName, error); };
 
     FileDescriptor fd(::openat(dirFd, base.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st
     {
     };
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         throw cannotCreate();
+    if (!S_ISREG(st.st_mode))
+        throw notRegular("Cannot create file " + fileName, st.st_mode);
 
     std::string backupName;
     FileDescriptor backup(createNamed(dirFd, base, backupName, O_RDWR));
@@ -373,25 +433,89 @@ void writeInPlace(int dirFd, const std::string& directory, const std::string& ba
     };
     const bool group = ::fstat(backup.get(), &made) == 0
         && (made.st_gid == st.st_gid || ::fchown(backup.get(), static_cast<uid_t>(-1), st.st_gid) == 0);
-    const mode_t backupMode = st.st_mode & (group ? 0777 : 0707);
+    const mode_t backupMode = permissionsOf(joinPath(directory, base), st.st_mode) & (group ? 0777 : 0707);
     const std::optional<off_t> oldSize = copyFromStart(fd.get(), backup.get());
-    if (::fchmod(backup.get(), backupMode) != 0 || !oldSize || ::fsync(backup.get()) != 0
-        || (::fsync(dirFd) != 0 && errno != EINVAL) || failsAt(InPlaceStep::Backup))
+    if (!dropInheritedAcl(backup.get()) || ::fchmod(backup.get(), backupMode) != 0 || !oldSize
+        || ::fsync(backup.get()) != 0 || (::fsync(dirFd) != 0 && errno != EINVAL)
+        || failsAt(InPlaceStep::Backup))
         throw writeError();
+    // Named for what it is only now that it is whole, and never over an
+    // earlier save's backup, which no one has looked at yet.
+    const std::string recognised = backupNameOf(base);
+    if (!recognised.empty()
+        && ::renameat2(dirFd, backupName.c_str(), dirFd, recognised.c_str(), RENAME_NOREPLACE) == 0) {
+        backupTemp.adopt(recognised);
+        backupName = recognised;
+        ::fsync(dirFd);
+    }
+    const auto keptCopy = [&] {
+        const int error = backupTemp.remove() ? 0 : errno;
+        return error ? std::pair(joinPath(directory, backupName), std::string(std::strerror(error)))
+                     : std::pair(std::string(), std::string());
+    };
 
     if (!failsAt(InPlaceStep::Write) && writeAllAt(fd.get(), bytes)
-        && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0)
-        return; // the backup goes
+        && systemCall(
+               SaveCall::Truncate, [&] { return ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())); })
+            == 0
+        && ::fsync(fd.get()) == 0) {
+        Saved saved { writtenStamp(fd.get(), bytes), {}, {} };
+        std::tie(saved.keptCopy, saved.keptBecause) = keptCopy();
+        return saved;
+    }
+    const int writeFailure = errno;
     if (!failsAt(InPlaceStep::Restore) && copyFromStart(backup.get(), fd.get()) == oldSize
-        && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0)
-        throw writeError();
+        && ::ftruncate(fd.get(), *oldSize) == 0 && ::fsync(fd.get()) == 0) {
+        const auto [kept, because] = keptCopy();
+        if (kept.empty())
+            throw writeError(writeFailure);
+        throw systemError(writeError().what()
+                + ("; the copy of its old text " + kept + " cannot be removed (") + because + ")",
+            writeFailure);
+    }
     backupTemp.release();
     const std::string backupPath = joinPath(directory, backupName);
     throw OldTextKeptAside(
-        writeError().what() + std::string("; its old text is kept in ") + backupPath, backupPath);
+        writeError(writeFailure).what() + std::string("; its old text is kept in ") + backupPath, backupPath,
+        std::strerror(writeFailure));
 }
 
 } // namespace
+
+std::string backupNameOf(const std::string& base)
+{
+    const std::string name = "." + base + ".velkard-backup";
+    return name.size() <= NAME_MAX ? name : std::string();
+}
+
+std::optional<std::string> interruptedSaveBackup(const std::string& fileName)
+{
+    std::string target = fileName;
+    if (!resolveLinks(target))
+        return std::nullopt;
+    const std::string name = backupNameOf(fileNameOf(target));
+    if (name.empty() || fileNameOf(target).empty())
+        return std::nullopt;
+    const std::string backup = joinPath(parentPath(target), name);
+    struct stat st
+    {
+    };
+    if (::lstat(backup.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return backup;
+}
+
+void restoreFromBackup(const std::string& fileName, const std::string& backup)
+{
+    saveAtomically(fileName, readFileBytes(backup, std::numeric_limits<std::size_t>::max()));
+    removeBackup(backup);
+}
+
+void removeBackup(const std::string& backup)
+{
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+        throw systemError("Cannot remove file " + backup, errno);
+}
 
 SaveMethod saveMethodFor(nlink_t links, bool ownerKept)
 {
@@ -408,19 +532,25 @@ void setSaveCallSeam(SaveCallSeam seam)
     saveCallSeam() = std::move(seam);
 }
 
-void saveAtomically(const std::string& fileName, const std::string& bytes)
+Saved saveAtomically(const std::string& fileName, const std::string& bytes)
 {
-    const auto cannotCreate = [&] { return Error("Cannot create file " + fileName); };
-    const auto writeError = [&] { return Error("Error writing file " + fileName); };
+    const auto cannotCreate
+        = [&](int error = errno) { return systemError("Cannot create file " + fileName, error); };
+    const auto writeError
+        = [&](int error = errno) { return systemError("Error writing file " + fileName, error); };
 
     // A path longer than the system's limit is refused, as a load refuses
     // it, although the directory alone could still be opened.
     std::string target = fileName;
-    if (target.empty() || target.back() == '/' || !resolveLinks(target) || target.size() >= PATH_MAX)
+    if (target.empty() || target.back() == '/')
+        throw cannotCreate(EISDIR);
+    if (!resolveLinks(target))
         throw cannotCreate();
+    if (target.size() >= PATH_MAX)
+        throw cannotCreate(ENAMETOOLONG);
     const std::string base = fileNameOf(target);
     if (base.empty() || base == "." || base == "..")
-        throw cannotCreate();
+        throw cannotCreate(EISDIR);
     // Everything below is done relative to the directory: the temporary
     // file's name then never makes a path longer than the target's.
     FileDescriptor dir(::open(parentPath(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -431,17 +561,20 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
     // before anything is written.
     const long nameMax = ::fpathconf(dir.get(), _PC_NAME_MAX);
     if (base.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX))
-        throw cannotCreate();
+        throw cannotCreate(ENAMETOOLONG);
 
     // Only a regular file the user may write is replaced; it keeps its
-    // permission bits, owner, group and links.
+    // permission bits, owner, group, links and extended attributes (its
+    // ACL among them).
     struct stat old
     {
     };
     const bool exists = ::fstatat(dir.get(), base.c_str(), &old, 0) == 0;
     if (!exists && errno != ENOENT)
         throw cannotCreate();
-    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(dir.get(), base.c_str(), W_OK, 0) != 0))
+    if (exists && !S_ISREG(old.st_mode))
+        throw notRegular("Cannot create file " + fileName, old.st_mode);
+    if (exists && ::faccessat(dir.get(), base.c_str(), W_OK, 0) != 0)
         throw cannotCreate(); // a file the user may not write stays as it is
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
 
@@ -449,36 +582,53 @@ void saveAtomically(const std::string& fileName, const std::string& bytes)
     // file system has them, so a save killed while writing leaves nothing;
     // it gets a temporary name only for the rename. Elsewhere a named
     // temporary file takes its place. Where the new file cannot keep the old
-    // one's owner, group or links, the old file is written in place.
+    // one's owner, group, links or extended attributes, the old file is
+    // written in place.
+    // In an append-only directory no temporary name could be removed: an
+    // existing file is written in place, a new one made nameless and given
+    // its name once written.
     const std::string directory = parentPath(target);
-    if (exists && saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace) {
-        writeInPlace(dir.get(), directory, base, bytes, fileName);
-        return;
-    }
+    const bool keepsNames = appendOnly(dir.get());
+    if (exists && (keepsNames || saveMethodFor(old.st_nlink, true) == SaveMethod::InPlace))
+        return writeInPlace(dir.get(), directory, base, bytes, fileName);
     for (const bool nameless : { true, false }) {
         Replacement file(dir.get(), base);
+        if (keepsNames && !nameless)
+            throw cannotCreate(EPERM);
         if (!file.create(nameless, fileName))
             continue;
-        if (exists && saveMethodFor(old.st_nlink, takeOwner(file.fd(), old)) == SaveMethod::InPlace)
+        if (exists
+            && (saveMethodFor(old.st_nlink, takeOwner(file.fd(), old)) == SaveMethod::InPlace
+                || !takeAttributes(target, file.fd(), mode)))
             break;
-        if (!file.write(mode, bytes))
+        if ((!exists && ::fchmod(file.fd(), mode) != 0) || !file.write(bytes))
             throw writeError();
+        if (keepsNames) {
+            if (!file.linkAs(base))
+                throw cannotCreate();
+            ::fsync(dir.get());
+            return { writtenStamp(file.fd(), bytes), {}, {} };
+        }
         // Held open over the rename, the old file is freed only when it is
         // closed after it, not within the rename: the temporary name then
         // exists for a shorter time.
         const FileDescriptor replaced(exists
                 ? ::openat(dir.get(), base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)
                 : -1);
-        if (!file.replace(fileName))
+        const auto outcome = file.replace(fileName);
+        if (outcome == Replacement::NotLinked)
             continue;
+        if (outcome == Replacement::NotRenamed)
+            break;
         // The new name is flushed too, so that a power cut cannot bring the
         // old file back. A file system that cannot flush a directory says
         // EINVAL.
         if (systemCall(SaveCall::SyncDirectory, [&] { return ::fsync(dir.get()); }) != 0 && errno != EINVAL)
             throw writeError();
-        return;
+        // Taken after the rename, which sets the file's change time.
+        return { writtenStamp(file.fd(), bytes), {}, {} };
     }
-    writeInPlace(dir.get(), directory, base, bytes, fileName);
+    return writeInPlace(dir.get(), directory, base, bytes, fileName);
 }
 
 } // namespace velkard

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "document/Document.h"
+#include "document/FileStamp.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -19,14 +21,31 @@ namespace velkard {
 // not a writable regular file, or no file can be made there), "Error
 // writing file <name>" when writing failed (the old text stays), and
 // OldTextKeptAside when a write in place could not put the old text back.
-void saveAtomically(const std::string& fileName, const std::string& bytes);
+// Returns what was written (see Saved).
+Saved saveAtomically(const std::string& fileName, const std::string& bytes);
+
+// The name a save in place gives the whole copy of a file's old text
+// beside it: "." NAME ".velkard-backup". While the save runs it is there;
+// found afterwards, that save was stopped before it ended (killed, a power
+// cut), and the file may hold the new text over part of the old. Empty
+// where NAME is too long for that name to fit.
+std::string backupNameOf(const std::string& base);
+// That copy beside fileName (through links), when there is one: its path.
+std::optional<std::string> interruptedSaveBackup(const std::string& fileName);
+// Writes the copy's text back into fileName, then removes the copy; or
+// removes it alone, keeping the file as it is. Throws as a save or a load
+// does, or "Cannot remove file <name>".
+void restoreFromBackup(const std::string& fileName, const std::string& backup);
+void removeBackup(const std::string& backup);
 
 // The system calls of a save that replaces its file, in the order a save
 // makes them: the new text goes to a nameless file (O_TMPFILE) where the
 // file system has them, flushed, linked to a temporary name and renamed
 // over the target, then the directory is flushed. Where the nameless file
 // cannot be made or linked, a named temporary file takes its place.
-enum class SaveCall { OpenNameless, Link, OpenNamed, SyncFile, Rename, SyncDirectory };
+// A save in place truncates the file to the new text's size after writing
+// it (Truncate).
+enum class SaveCall { OpenNameless, Link, OpenNamed, SyncFile, Rename, SyncDirectory, Truncate };
 
 // Called before each of those calls, so that a test can watch them and make
 // one fail as the system would: a non-zero result is the errno the call
@@ -49,8 +68,8 @@ SaveMethod saveMethodFor(nlink_t links, bool ownerKept);
 class OldTextKeptAside : public Error
 {
 public:
-    OldTextKeptAside(const std::string& what, std::string backup)
-        : Error(what)
+    OldTextKeptAside(const std::string& what, std::string backup, std::string reason)
+        : Error(what, std::move(reason))
         , backup_(std::move(backup))
     { }
     const std::string& backup() const { return backup_; }

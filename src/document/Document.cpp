@@ -9,6 +9,7 @@
 #include "rules/ConsoleWords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace velkard {
@@ -34,6 +35,11 @@ std::string cleanLine(std::string_view text)
 }
 
 } // namespace
+
+Error systemError(const std::string& what, int error)
+{
+    return Error(what, std::strerror(error));
+}
 
 bool SlotKind::holds(std::string_view line) const
 {
@@ -89,6 +95,7 @@ void Document::setLine(int index, std::string_view text)
         finalLineEnd_ = false;
         size_ = newSize;
         modified_ = true;
+        watcher_.changed();
         return;
     }
 
@@ -108,10 +115,12 @@ void Document::setLine(int index, std::string_view text)
         size_ = lines_.empty() ? 0 : newSize;
         // A slot whose line that was is absent now.
         std::replace(slotLines_.begin(), slotLines_.end(), index, -1);
+        watcher_.changed();
         return;
     }
     held = std::move(cleaned);
     size_ = newSize;
+    watcher_.changed();
 }
 
 void Document::append(std::string_view text)
@@ -133,6 +142,7 @@ void Document::append(std::string_view text)
     }
     size_ = newSize;
     modified_ = true;
+    watcher_.changed();
 }
 
 void Document::setSlotKinds(std::vector<SlotKind> kinds)
@@ -223,6 +233,7 @@ void Document::loadBytes(std::string_view bytes)
     size_ = textSize;
     modified_ = false;
     findSlots();
+    watcher_.changed();
 }
 
 } // namespace velkard

@@ -9,22 +9,38 @@
 // in a file made from the template; a slot missing there is appended.
 #pragma once
 
+#include "document/FileStamp.h"
+
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkard {
 
 // Every failure of the core is one of these; what() is the text the user
-// sees (UTF-8, the file names as passed), without a final full stop.
+// sees (UTF-8, the file names as passed), without a final full stop, and
+// reason() the system's reason for it ("Permission denied"), empty where
+// there is none.
 class Error : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& what, std::string reason = {})
+        : std::runtime_error(what)
+        , reason_(std::move(reason))
+    { }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
+
+// An Error whose reason is the system's text for the error number.
+Error systemError(const std::string& what, int error);
 
 // A line read from the document is at most this long, and so is every
 // line the program builds.
@@ -32,6 +48,16 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // The largest text a load accepts, and the most the document ever holds, so
 // that every saved file can be opened again.
 inline constexpr std::size_t kMaxTextSize = 32758;
+
+// What a save wrote: the file's stamp, and the path of a copy of its old
+// text that a save in place made and the directory would not let it
+// remove (append-only), with the system's reason; empty when none.
+struct Saved
+{
+    FileStamp stamp;
+    std::string keptCopy;
+    std::string keptBecause;
+};
 
 inline constexpr int kNameSlot = 47;
 inline constexpr int kHostnameSlot = 48;
@@ -55,15 +81,18 @@ class Document
 public:
     // Replaces the whole text with the file's. Only regular files are read.
     // Throws "Cannot open file <name>" or "Text greater than 32K"; on any
-    // failure the text is unchanged.
-    void load(const std::string& fileName);
+    // failure the text is unchanged. The file's stamp as read goes to
+    // stamp when given.
+    void load(const std::string& fileName, FileStamp* stamp = nullptr);
     // The same rules applied to bytes already in memory (the file form).
     void loadBytes(std::string_view bytes);
 
     // Writes the whole text atomically: the target is replaced only once
     // every byte is written and flushed, so a failed save leaves the old
     // file intact. Throws "Cannot create file <name>" or a write error.
-    void save(const std::string& fileName) const;
+    // Returns the stamp of the file written, and a copy of the old text
+    // that a save in place could not remove (see saveAtomically).
+    Saved save(const std::string& fileName) const;
 
     // The first 255 characters of line index; empty for an index that
     // names no line.
@@ -86,7 +115,14 @@ public:
     // or append that changes the text, cleared by a successful load. The
     // callers clear it after a successful save.
     bool modified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    void setModified(bool modified)
+    {
+        modified_ = modified;
+        watcher_.changed();
+    }
+    // Called after every change of the text or of modified(): each edit,
+    // load and setModified. A copy of the document is not watched.
+    void watch(std::function<void()> changed) { watcher_.call = std::move(changed); }
     // The kinds of slots 0 to kSlotCount - 1. Slot i is present when line i
     // is of its kind; this is worked out again at each load, and from the
     // current lines here. Until kinds are given, every slot is absent.
@@ -112,6 +148,18 @@ private:
     bool finalLineEnd_ = false;
     std::size_t size_ = 0;
     bool modified_ = false;
+    struct Watcher
+    {
+        std::function<void()> call;
+        Watcher() = default;
+        Watcher(const Watcher&) { }
+        Watcher& operator=(const Watcher&) { return *this; }
+        void changed() const
+        {
+            if (call)
+                call();
+        }
+    } watcher_;
 
     void findSlots();
     std::vector<SlotKind> slotKinds_;

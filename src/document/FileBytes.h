@@ -5,13 +5,28 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace velkard {
 
+class Error;
+
+// The error for a file that is there but not a regular one: its reason
+// "Is a directory" or "Not a regular file".
+Error notRegular(const std::string& what, mode_t mode);
+
+struct FileStamp;
+
 // The first limit bytes of a regular file (all of it when shorter). A FIFO
 // with no writer, a device or a directory is refused at once. Throws
-// "Cannot open file <name>" or "Error reading file <name>".
-std::string readFileBytes(const std::string& fileName, std::size_t limit);
+// "Cannot open file <name>" or "Error reading file <name>". A stamp, when
+// asked for, is the file's as read (its hash that of the bytes read).
+std::string readFileBytes(const std::string& fileName, std::size_t limit, FileStamp* stamp = nullptr);
+
+// The text a load keeps, read from the file: its bytes up to the first NUL
+// or the first limit bytes, whichever comes first; nothing past a NUL is
+// read. Throws as readFileBytes does.
+std::string readFileText(const std::string& fileName, std::size_t limit);
 
 // The text a load keeps: the bytes before the first NUL.
 constexpr std::string_view textBeforeNul(std::string_view bytes)

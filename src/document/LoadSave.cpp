@@ -3,19 +3,23 @@
 #include "document/AtomicSave.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
+#include "document/FileStamp.h"
 
 namespace velkard {
 
-void Document::load(const std::string& fileName)
+void Document::load(const std::string& fileName, FileStamp* stamp)
 {
     // One byte past the limit at most: that is enough to know the file is
     // too large, even if it grows while it is read.
-    loadBytes(readFileBytes(fileName, kMaxTextSize + 1));
+    FileStamp read;
+    loadBytes(readFileBytes(fileName, kMaxTextSize + 1, &read));
+    if (stamp)
+        *stamp = read;
 }
 
-void Document::save(const std::string& fileName) const
+Saved Document::save(const std::string& fileName) const
 {
-    saveAtomically(fileName, text());
+    return saveAtomically(fileName, text());
 }
 
 } // namespace velkard

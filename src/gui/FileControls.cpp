@@ -179,6 +179,11 @@ std::string startPath(const std::string& startDirectory)
 
 } // namespace
 
+velkard::Error notAFileName(const QString& name, const char* what)
+{
+    return velkard::Error(what + name.toStdString(), "A file name is not empty and holds no *, ? or /");
+}
+
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))

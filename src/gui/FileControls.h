@@ -7,6 +7,8 @@
 //                                    file-type list --(new mask?)--^
 #pragma once
 
+#include "document/Document.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -38,6 +40,10 @@ bool isPlainFileName(const QString& name);
 // home directory and mounted removable media (/media, /run/media, /mnt),
 // without pseudo file systems. "/" always comes first.
 QStringList userVolumes();
+
+// The error for a typed name that isPlainFileName refuses: what ("Cannot
+// open file ") and the name, with the reason.
+velkard::Error notAFileName(const QString& name, const char* what);
 
 // The file that the file-name field names: its path and its name, as bytes.
 struct ChosenFile

@@ -26,7 +26,8 @@ QIcon icon(const char* name);
 QIcon windowIcon();
 
 // Gives window the windowIcon() once it has painted its first frame:
-// reading the sizes takes time the first frame need not wait for. Until then it carries the application's icon.
+// reading the sizes takes time the first frame need not wait for. Until then it carries the application's
+// icon.
 void setWindowIconAfterFirstPaint(QWidget* window);
 
 } // namespace velkard::gui

@@ -337,6 +337,11 @@ void Tmain::FormActivate()
         // A dialog may have added lines meanwhile (Execution Commands).
         if (settings_)
             settings_->showValues();
+        // Once for each change another program made to the file, without
+        // stopping the window.
+        if (session_.changeToReport())
+            velkard::gui::tellChangedOnDisk(
+                this, velkard::gui::displayName(velkard::fileNameOf(session_.currentFile())));
     });
 }
 
@@ -419,22 +424,13 @@ bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
 
 bool Tmain::keepRecoveryCopy()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString directory = state + QStringLiteral("/velkard");
-    if (!QDir().mkpath(directory))
+    const std::string path = app_.rescue->keepNow();
+    if (path.empty())
         return false;
-    const QByteArray path = QFile::encodeName(directory + QStringLiteral("/unsaved-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cfg"));
-    try {
-        temp.save(path.toStdString());
-    } catch (const std::exception&) {
-        return false;
-    }
-    // Kept there, the changes are not lost when the session ends.
+    // Kept there, the changes are not lost when the session ends, and are
+    // offered again at the next start.
     temp.setModified(false);
-    std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", path.constData());
+    std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", path.c_str());
     return true;
 }
 

@@ -85,6 +85,9 @@ public:
     // the document in the state directory. Returns whether the session may
     // end; either way nothing unsaved is lost once it does.
     bool commitData(const std::function<bool()>& allowsInteraction);
+    // The Game Settings page's slider writes what it was moved to, before
+    // the document is read, kept or replaced.
+    void flushSettings();
 
 public slots:
     void FormActivate();
@@ -160,9 +163,6 @@ private:
     // A line of the Game Settings page, in its variable's slot where the
     // template has one.
     void writeGameSetting(const velkard::check::SettingLine& line);
-    // The Game Settings page's slider writes what it was moved to, before
-    // the document is read or replaced.
-    void flushSettings();
     // nameChange and hostnameChange: the field's text after head.
     void writeField(QLineEdit* field, int slot, std::string_view head, std::string_view variable);
     // Shows what the document sets for variable in field, writing nothing.

@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace filetest {
@@ -113,6 +116,43 @@ protected:
 inline std::string saveMethodName(const ::testing::TestParamInfo<bool>& info)
 {
     return info.param ? "NamedTemporary" : "NamelessTemporary";
+}
+
+// Runs action in a child process as user uid with primary group gid and
+// the supplementary groups; returns the text of what it threw, or "" when
+// it threw nothing. Needs root.
+inline std::string runAs(
+    uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<void()>& action)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string result;
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0
+            || ::setresuid(uid, uid, uid) != 0)
+            result = "cannot become the saver";
+        else
+            try {
+                action();
+            } catch (const std::exception& e) {
+                result = e.what();
+            }
+        (void)!::write(pipeFds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? result : "the saver died";
 }
 
 } // namespace filetest

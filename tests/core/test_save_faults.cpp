@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -224,6 +225,78 @@ TEST_P(SaveFaults, ReadOnlyMountRefusesTheSave)
     }
     EXPECT_EQ(readFile(existing), old.text());
     EXPECT_EQ(namesIn(disk.path()), std::vector<std::string> { "game.cfg" });
+}
+
+// Each failure carries the system's reason, which the window shows under
+// its own message: a save and a load that fail, as root and as a user.
+TEST(FileErrors, SayTheSystemsReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a read-only tmpfs, make a file immutable and act as a user";
+    Tmpfs disk("64k");
+    SKIP_UNLESS_MOUNTED(disk);
+    const fs::path dir = disk.path();
+    const Document doc = documentOf(3, 'o');
+    doc.save((dir / "immutable.cfg").string());
+    doc.save((dir / "private.cfg").string());
+    ::chmod((dir / "private.cfg").c_str(), 0600);
+    fs::create_directory(dir / "folder.cfg");
+    ::chmod(dir.c_str(), 0777);
+    const bool immutable
+        = std::system(("chattr +i " + (dir / "immutable.cfg").string() + " 2>/dev/null").c_str()) == 0;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> action;
+        std::string reason;
+        bool asUser = false;
+    };
+    const auto save = [&](const char* name) { return [&, name] { doc.save((dir / name).string()); }; };
+    const auto load = [&](const char* name) { return [&, name] { Document().load((dir / name).string()); }; };
+    std::vector<Case> cases = {
+        { "save onto a directory", save("folder.cfg"), "Is a directory" },
+        { "save into a missing directory", save("missing/x.cfg"), "No such file or directory" },
+        { "open a directory", load("folder.cfg"), "Is a directory" },
+        { "open a missing file", load("absent.cfg"), "No such file or directory" },
+        { "open another's private file", load("private.cfg"), "Permission denied", true },
+        { "save over another's file", save("private.cfg"), "Permission denied", true },
+    };
+    if (immutable)
+        cases.push_back({ "save over an immutable file", save("immutable.cfg"), "Operation not permitted" });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string reason;
+        const auto run = [&] {
+            try {
+                c.action();
+            } catch (const velkard::Error& e) {
+                reason = e.reason();
+            }
+        };
+        if (c.asUser)
+            EXPECT_EQ(filetest::runAs(1236, 1236, {},
+                          [&] {
+                              run();
+                              throw velkard::Error(reason);
+                          }),
+                c.reason);
+        else {
+            run();
+            EXPECT_EQ(reason, c.reason);
+        }
+    }
+    if (immutable) {
+        EXPECT_EQ(std::system(("chattr -i " + (dir / "immutable.cfg").string()).c_str()), 0);
+    }
+    ASSERT_TRUE(disk.makeReadOnly());
+    std::string reason;
+    try {
+        doc.save((dir / "new.cfg").string());
+    } catch (const velkard::Error& e) {
+        reason = e.reason();
+    }
+    EXPECT_EQ(reason, "Read-only file system");
 }
 
 // A child saves two documents in turn, without end, and reports each save

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
-#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,6 +135,104 @@ TEST(SaveInPlaceFailure, AFailedStepLeavesTheOldTextReadable)
     }
 }
 
+// A save in place killed after writing the new text over the old but
+// before cutting the old text's tail (through the Truncate hook): the file
+// is a mix, and the whole old text waits under the name the next open
+// looks for; restoring it brings the old text back into the same file.
+TEST(SaveInPlaceKilled, LeavesTheOldTextWhereTheNextOpenFindsIt)
+{
+    TempDir dir;
+    const std::string file = dir / "game.cfg";
+    const std::string oldText = std::string(200, 'o') + "\r\n";
+    writeFile(file, oldText);
+    fs::create_hard_link(file, dir / "linked.cfg");
+    EXPECT_EQ(velkard::interruptedSaveBackup(file), std::nullopt);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        velkard::setSaveCallSeam([](velkard::SaveCall call) {
+            if (call == velkard::SaveCall::Truncate)
+                ::raise(SIGKILL);
+            return 0;
+        });
+        newText().save(file);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const std::string mixed = newText().text() + oldText.substr(newText().text().size());
+    EXPECT_EQ(readFile(file), mixed);
+    const std::string backup = dir / ".game.cfg.velkard-backup";
+    EXPECT_EQ(velkard::interruptedSaveBackup(file), backup);
+    EXPECT_EQ(velkard::interruptedSaveBackup(dir / "through-nothing.cfg"), std::nullopt);
+    EXPECT_EQ(readFile(backup), oldText);
+
+    // A later save in place leaves that backup alone and none of its own.
+    newText().save(dir / "linked.cfg");
+    EXPECT_EQ(readFile(backup), oldText);
+    EXPECT_EQ(
+        dir.names(), (std::vector<std::string> { ".game.cfg.velkard-backup", "game.cfg", "linked.cfg" }));
+
+    velkard::restoreFromBackup(file, backup);
+    EXPECT_EQ(readFile(file), oldText);
+    EXPECT_EQ(readFile(dir / "linked.cfg"), oldText);
+    EXPECT_EQ(dir.names(), (std::vector<std::string> { "game.cfg", "linked.cfg" }));
+}
+
+TEST_P(SaveInPlace, AFileThatCannotBeRenamedOverIsWrittenInPlace)
+{
+    // A file mounted on its own (EBUSY), another file system under the
+    // name (EXDEV).
+    for (const int error : { EBUSY, EXDEV }) {
+        SCOPED_TRACE(std::strerror(error));
+        TempDir dir;
+        const std::string file = dir / "game.cfg";
+        writeFile(file, "name Old\r\n");
+        const ino_t inode = statOf(file).st_ino;
+        velkard::setSaveCallSeam([&](velkard::SaveCall call) {
+            return call == velkard::SaveCall::Rename                    ? error
+                : call == velkard::SaveCall::OpenNameless && GetParam() ? EOPNOTSUPP
+                                                                        : 0;
+        });
+        newText().save(file);
+        velkard::setSaveCallSeam({});
+        EXPECT_EQ(readFile(file), newText().text());
+        EXPECT_EQ(statOf(file).st_ino, inode);
+        EXPECT_EQ(dir.names(), std::vector<std::string> { "game.cfg" });
+    }
+}
+
+TEST(SaveInAppendOnlyDirectory, LeavesNoStrayNameOrSaysWhereItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a directory append-only";
+    TempDir dir;
+    const std::string file = dir / "game.cfg";
+    writeFile(file, "name Old\r\n");
+    if (std::system(("chattr +a " + dir.path().string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system has no append-only directories";
+    const ino_t inode = statOf(file).st_ino;
+
+    // A new file is made whole before it gets its name.
+    const velkard::Saved made = newText().save(dir / "new.cfg");
+    EXPECT_EQ(made.keptCopy, "");
+    EXPECT_EQ(readFile(dir / "new.cfg"), newText().text());
+    // An existing one is written in place; its backup cannot be removed,
+    // and the save says where it is.
+    const velkard::Saved saved = newText().save(file);
+    EXPECT_EQ(readFile(file), newText().text());
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    ASSERT_NE(saved.keptCopy, "");
+    EXPECT_EQ(readFile(saved.keptCopy), "name Old\r\n");
+    EXPECT_EQ(saved.keptBecause, "Operation not permitted");
+    std::vector<std::string> names { fs::path(saved.keptCopy).filename().string(), "game.cfg", "new.cfg" };
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.names(), names);
+    EXPECT_EQ(std::system(("chattr -a " + dir.path().string()).c_str()), 0);
+}
+
 // Ids of users and groups that exist only in these tests.
 constexpr uid_t kOwner = 1234;
 constexpr gid_t kShared = 1235;
@@ -144,35 +244,7 @@ constexpr gid_t kOtherGroup = 1237;
 // succeeded.
 std::string saveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::string& path)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string result;
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0
-            || ::setresuid(uid, uid, uid) != 0)
-            result = "cannot become the saver";
-        else
-            try {
-                newText().save(path);
-            } catch (const std::exception& e) {
-                result = e.what();
-            }
-        (void)!::write(pipeFds[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? result : "the saver died";
+    return filetest::runAs(uid, gid, groups, [&] { newText().save(path); });
 }
 
 TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)

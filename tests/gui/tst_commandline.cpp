@@ -178,7 +178,7 @@ void CommandLineTest::fileOpensAsIfPickedInOpenDialog()
     QVERIFY(line.file);
     velkard::test::Answerer answers; // the file open is replaced unasked
     auto app = velkard::Application::create(data.path());
-    QVERIFY(app->openAtStart(*line.file));
+    QCOMPARE(app->openAtStart(*line.file), QString());
     app->showWindows();
     QVERIFY(QTest::qWaitForWindowActive(app->main));
 
@@ -228,7 +228,7 @@ void CommandLineTest::fileThatCannotBeOpenedLeavesTheTemplate()
     velkard::test::DataDir data;
     auto app = velkard::Application::create(data.path());
     const std::string before = app->main->temp.text();
-    QVERIFY(!app->openAtStart(path.toStdString()));
+    QVERIFY(!app->openAtStart(path.toStdString()).isEmpty());
     app->showWindows();
     QVERIFY(QTest::qWaitForWindowActive(app->main));
     QCOMPARE(app->main->temp.text(), before);

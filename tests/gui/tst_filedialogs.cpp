@@ -375,18 +375,22 @@ void FileDialogsTest::saveAsksBeforeReplacingAnotherFile()
 
 void FileDialogsTest::failedSave_data()
 {
+    // The box's informative text ends in the reason.
     QTest::addColumn<QString>("name");
-    QTest::newRow("a directory's name") << "taken.cfg";
-    QTest::newRow("wildcard") << "*.cfg";
-    QTest::newRow("question mark") << "keep?cfg";
-    QTest::newRow("into a subdirectory") << "sub/keep.cfg";
-    QTest::newRow("out of the directory") << "../keep.cfg";
-    QTest::newRow("empty") << "";
+    QTest::addColumn<QString>("reason");
+    const QString notAName = QStringLiteral(": A file name is not empty and holds no *, ? or /");
+    QTest::newRow("a directory's name") << "taken.cfg" << ": Is a directory";
+    QTest::newRow("wildcard") << "*.cfg" << notAName;
+    QTest::newRow("question mark") << "keep?cfg" << notAName;
+    QTest::newRow("into a subdirectory") << "sub/keep.cfg" << notAName;
+    QTest::newRow("out of the directory") << "../keep.cfg" << notAName;
+    QTest::newRow("empty") << "" << notAName;
 }
 
 void FileDialogsTest::failedSave()
 {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("taken.cfg")));
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("sub")));
     const QByteArray old = "the file that was there\r\n";
@@ -400,6 +404,8 @@ void FileDialogsTest::failedSave()
     QCOMPARE(boxes_[0].kind, BoxKind::Information);
     QCOMPARE(boxes_[0].caption, QStringLiteral("Information"));
     QCOMPARE(boxes_[0].text, QStringLiteral("Save Unsuccesful"));
+    QVERIFY2(boxes_[0].detail.startsWith(QStringLiteral("Cannot create file ")), qPrintable(boxes_[0].detail));
+    QVERIFY2(boxes_[0].detail.endsWith(reason), qPrintable(boxes_[0].detail));
     QVERIFY(app_->save->isHidden());
     QCOMPARE(openName()->text(), QStringLiteral("last.cfg"));
     QCOMPARE(readAll(dirPath(QStringLiteral("keep.cfg"))), old);
@@ -442,6 +448,8 @@ void FileDialogsTest::saveIntoAFullFileSystem()
 
     QCOMPARE(boxes_.size(), 1);
     QCOMPARE(boxes_[0].text, QStringLiteral("Save Unsuccesful"));
+    QCOMPARE(boxes_[0].detail,
+        QStringLiteral("Error writing file %1/mine.cfg: No space left on device").arg(full));
     QCOMPARE(readAll(full + QStringLiteral("/mine.cfg")), old);
     QCOMPARE(openName()->text(), QStringLiteral("*.cfg"));
     waitForCaption(QStringLiteral("Velkard - New File"));
@@ -521,22 +529,29 @@ void FileDialogsTest::failedOpen_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("reason"); // how the box's informative text ends
     QTest::newRow("the mask") << "*.cfg"
-                              << "Velkard - New File";
+                              << "Velkard - New File"
+                              << "*.cfg: A file name is not empty and holds no *, ? or /";
     QTest::newRow("missing file") << "absent.cfg"
-                                  << "Velkard - absent.cfg";
+                                  << "Velkard - absent.cfg"
+                                  << "absent.cfg: No such file or directory";
     QTest::newRow("a directory") << "folder.cfg"
-                                 << "Velkard - folder.cfg";
+                                 << "Velkard - folder.cfg"
+                                 << "folder.cfg: Is a directory";
     QTest::newRow("too large") << "big.cfg"
-                               << "Velkard - big.cfg";
+                               << "Velkard - big.cfg"
+                               << "Text greater than 32K";
     QTest::newRow("out of the directory") << "../outside.cfg"
-                                          << "Velkard - ../outside.cfg";
+                                          << "Velkard - ../outside.cfg"
+                                          << "../outside.cfg: A file name is not empty and holds no *, ? or /";
 }
 
 void FileDialogsTest::failedOpen()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
+    QFETCH(QString, reason);
     QVERIFY(QDir(dirPath()).mkdir(QStringLiteral("folder.cfg")));
     QVERIFY(writeFile(dirPath(QStringLiteral("big.cfg")), QByteArray(velkard::kMaxTextSize + 1, 'x')));
     // A loadable file right beside the directory: the name must not reach it.
@@ -554,6 +569,7 @@ void FileDialogsTest::failedOpen()
     QCOMPARE(boxes_[0].kind, BoxKind::Information);
     QCOMPARE(boxes_[0].caption, QStringLiteral("Information"));
     QCOMPARE(boxes_[0].text, QStringLiteral("Open Unsuccesful"));
+    QVERIFY2(boxes_[0].detail.endsWith(reason), qPrintable(boxes_[0].detail));
     QVERIFY(app_->open->isHidden());
     QCOMPARE(app_->main->temp.text(), before);
     waitForCaption(caption);

@@ -141,7 +141,7 @@ void FileShownTest::openFile(const QByteArray& bytes, QString how)
     QVERIFY(QDir::setCurrent(startDir));
     main_ = app_->main;
     if (how == u"argument")
-        QVERIFY(app_->openAtStart(path.toStdString()));
+        QCOMPARE(app_->openAtStart(path.toStdString()), QString());
     app_->showWindows();
     QVERIFY(QTest::qWaitForWindowActive(main_));
     if (how == u"argument")

@@ -90,7 +90,7 @@ void GameSettingsTest::start(const QByteArray& file)
     QVERIFY(velkard::test::writeFile(path, file));
     app_ = velkard::Application::create(QCoreApplication::applicationDirPath().toStdString());
     main_ = app_->main;
-    QVERIFY(app_->openAtStart(path.toStdString()));
+    QCOMPARE(app_->openAtStart(path.toStdString()), QString());
     app_->showWindows();
     QVERIFY(QTest::qWaitForWindowActive(main_));
     before_ = main_->temp;

@@ -376,6 +376,12 @@ void MonkeyTest::storm()
         ++boxCounts[box.text];
         if (box.kind == velkard::gui::BoxKind::Error)
             QVERIFY2(expected.contains(box.text) || refusedInput(box.text), qPrintable(box.text));
+        else if (box.kind == velkard::gui::BoxKind::Notice)
+            // The storm writes its large files anew when a save may have
+            // written over them: another writer to the file open.
+            QVERIFY2(box.text.endsWith(QLatin1String(
+                         " has been changed by another program since it was opened or saved here.")),
+                qPrintable(box.text));
         else
             QVERIFY2(box.text == QLatin1String("Open Unsuccesful")
                     || box.text == QLatin1String("Save Unsuccesful"),

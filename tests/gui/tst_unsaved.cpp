@@ -49,17 +49,7 @@ private:
     {
         launch();
         // Both file dialogs in the working directory.
-        for (QWidget* dialog :
-            { static_cast<QWidget*>(app_->open.get()), static_cast<QWidget*>(app_->save.get()) })
-            dialog->findChild<velkard::gui::FileControls*>()->setDirectory(work_->path());
-    }
-    // Types name into a shown file dialog and presses its button.
-    static void useDialog(QWidget* dialog, const QString& name, const char* button)
-    {
-        auto* fnam = child<QLineEdit>(dialog, "fnam");
-        fnam->clear();
-        QTest::keyClicks(fnam, name);
-        QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+        velkard::test::startFileDialogsIn(*app_, work_->path());
     }
 };
 
@@ -150,7 +140,7 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         child<QAction>(main_->popupMenu(), qPrintable(action))->trigger();
     if (opens) {
         QVERIFY(app_->open->isVisible());
-        useDialog(app_->open.get(), QStringLiteral("other.cfg"), "Open");
+        velkard::test::useFileDialog(app_->open.get(), QStringLiteral("other.cfg"), "Open");
     }
     if (answer.startsWith(u"Save") || answer == u"Enter") {
         QVERIFY(app_->save->isVisible());
@@ -158,7 +148,8 @@ void UnsavedTest::unsavedChangesAreAskedFor()
         if (answer == u"Save cancelled")
             QTest::mouseClick(child<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
         else
-            useDialog(app_->save.get(), answer == u"Save fails" ? "taken.cfg" : "mine.cfg", "Save");
+            velkard::test::useFileDialog(
+                app_->save.get(), answer == u"Save fails" ? "taken.cfg" : "mine.cfg", "Save");
     }
 
     // Asked once, and only when an edit would be lost.
@@ -212,7 +203,7 @@ void UnsavedTest::questionNamesTheCurrentFile()
     // Saved under a name, then changed: the question names that file.
     QTest::keyClicks(name, QStringLiteral("Ann"));
     app_->save->showDialog();
-    useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+    velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
     QVERIFY(!main_->temp.modified());
     QTest::keyClicks(name, QStringLiteral("e"));
     QCOMPARE(
@@ -221,7 +212,7 @@ void UnsavedTest::questionNamesTheCurrentFile()
     // Opened, then changed: the same for the file opened.
     answers_->queue(click(QStringLiteral("Discard")));
     app_->open->showDialog();
-    useDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
+    velkard::test::useFileDialog(app_->open.get(), QStringLiteral("mine.cfg"), "Open");
     QVERIFY(!main_->temp.modified());
     main_->temp.append("BIND x +jump");
     QCOMPARE(
@@ -287,6 +278,7 @@ void UnsavedTest::sessionEnd()
     const QString state = work_->filePath(QStringLiteral("state"));
     qputenv("XDG_STATE_HOME", QFile::encodeName(state));
     start();
+    app_->rescue->setDelay(3600 * 1000); // only the end of the session writes a copy here
     if (edited)
         QTest::keyClicks(child<QLineEdit>(main_, "name"), QStringLiteral("Ann"));
     const std::string text = main_->temp.text();
@@ -298,7 +290,7 @@ void UnsavedTest::sessionEnd()
             if (!app_->save->isVisible())
                 return;
             if (answer == u"Save")
-                useDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+                velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
             else
                 QTest::mouseClick(child<QPushButton>(app_->save.get(), "Cancel"), Qt::LeftButton);
         });
@@ -317,13 +309,14 @@ void UnsavedTest::sessionEnd()
     QCOMPARE(QFile::exists(work_->filePath(QStringLiteral("mine.cfg"))), answer == u"Save");
     if (answer == u"Save")
         QCOMPARE(readAll(work_->filePath(QStringLiteral("mine.cfg"))), QByteArray::fromStdString(text));
-    // Without interaction the changes go to a new file in the state
-    // directory, and nothing is left to ask about.
-    const QStringList kept = QDir(state + "/velkard").entryList(QDir::Files);
+    // Without interaction the changes go to the rescue copy in the state
+    // directory, kept there, and nothing is left to ask about.
+    const QStringList kept = QDir(state + "/velkard").entryList({ QStringLiteral("*.cfg") }, QDir::Files);
     QCOMPARE(kept.size(), edited && !interaction ? 1 : 0);
     if (!kept.isEmpty()) {
-        QVERIFY2(kept[0].startsWith(u"unsaved-") && kept[0].endsWith(u".cfg"), qPrintable(kept[0]));
+        QVERIFY2(kept[0].startsWith(u"rescue-") && kept[0].endsWith(u".cfg"), qPrintable(kept[0]));
         QCOMPARE(readAll(state + "/velkard/" + kept[0]), QByteArray::fromStdString(text));
+        QCOMPARE(QString::fromStdString(app_->rescue->path()), state + "/velkard/" + kept[0]);
     }
     // Once the session may end, the close that follows asks nothing.
     QCOMPARE(main_->temp.modified(), !ends);

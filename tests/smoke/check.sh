@@ -65,6 +65,52 @@ expect_status 2 "a missing file"
 [ "$err" = "$(printf 'velkard: missing.cfg: No such file or directory\nvelkard: .: Is a directory')" ] || fail "unreadable files: $err"
 [ "$(wc -l <out)" = 2 ] || fail "the readable file was not checked: $out"
 
+# Hostile names and lines: no control character reaches the terminal, each
+# is escaped as a compiler does (a title-setting OSC, a screen-clearing CSI,
+# a CR over the prefix, a C1 CSI in a name); compared byte for byte.
+hostile=$(printf 'a\e[2Jb\rc\xc2\x9b.cfg')
+printf 'FOV\x7f 1\r\nbind j "+jump;+attack\e]0;x\a"\r\n' >"$hostile"
+run --check --engine=quakespasm "$hostile" "$(printf 'gone\e]0;t\a.cfg')"
+expect_status 2 "hostile names and lines"
+cmp -s out <(printf '%s\n' \
+  'a\x1b[2Jb\rc\xc2\x9b.cfg:1:1: warning: unknown command "FOV\x7f": the game has no command or variable of that name, and this file no alias' \
+  'a\x1b[2Jb\rc\xc2\x9b.cfg:2:8: warning: this key will not let go on release: the game runs "-" with the whole rest of the text ("-jump;+attack\x1b]0;x\x07 106"), so only "+jump" lets go' \
+  'a\x1b[2Jb\rc\xc2\x9b.cfg:2:8: note: hold several actions on one key with an alias pair: alias +vk_j "+jump;+attack\x1b]0;x"; alias -vk_j "-jump;-attack"; BIND j +vk_j' \
+  'a\x1b[2Jb\rc\xc2\x9b.cfg:2:26: warning: unknown command "x": the game has no command or variable of that name, and this file no alias' \
+  'a\x1b[2Jb\rc\xc2\x9b.cfg: 0 errors, 3 warnings (Quakespasm)') \
+  || fail "hostile lines: $(cat -A out)"
+[ "$err" = 'velkard: gone\x1b]0;t\x07.cfg: No such file or directory' ] || fail "a hostile name's error: $(cat -A err)"
+if LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' out err; then fail "a control character reached the output"; fi
+
+# Read up to the first NUL, or the first 4 MiB, in bounded memory: a 3 GB
+# sparse file (all NULs) is an empty text. Under the smallest limit on the
+# address space that a small file's check fits in, a file whose 4 MiB do
+# not fit gets a message and status 2, and the file after it is checked.
+truncate -s 3G sparse.cfg
+head -c 4194000 /dev/zero | tr '\0' x >hungry.cfg
+limit=
+# A sanitizer's own memory does not fit a limit on the address space.
+grep -q __asan_init "$binary" && kib_end=0 || kib_end=300000
+for kib in $(seq 30000 1024 $kib_end); do
+  if (ulimit -v "$kib"; env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --check --engine=quakespasm found.cfg >/dev/null 2>&1
+      [ $? = 1 ]); then
+    limit=$kib
+    break
+  fi
+done
+if [ -n "$limit" ]; then
+  ( ulimit -v "$limit"
+    run --check --engine=quakespasm sparse.cfg
+    expect_status 0 "a sparse file of 3 GB"; [ -z "$out$err" ] || fail "a sparse file: $out $err"
+    run --check --engine=quakespasm hungry.cfg found.cfg
+    expect_status 2 "a file too large for the memory"
+    [ "$err" = 'velkard: hungry.cfg: Cannot allocate memory' ] || fail "out of memory: $err"
+    grep -q '^found.cfg:2:1: error: unknown command "FOV"' out || fail "the file after it was not checked: $out" )
+else
+  echo "check: no limit on the address space lets a check run here (a sanitizer's shadow memory); not checked"
+fi
+rm -f sparse.cfg hungry.cfg
+
 # Bad usage: status 2, the reason and the usage on standard error.
 for args in "--check" "--check --engine=quake2 clean.cfg" "--engine=original clean.cfg"; do
   # shellcheck disable=SC2086

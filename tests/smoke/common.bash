@@ -8,14 +8,19 @@
 # as a short client (xprop, xdotool) ends could not open the display.
 on_own_display() {
   if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
+    rm -rf "$state" # the run on the display makes its own
     exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -noreset" \
       env VELKARD_OWN_DISPLAY=1 bash "$0" "$@"
   fi
 }
 
-# The program started by the script, ended on exit whatever happens.
+# The program started by the script, ended on exit whatever happens. Its
+# rescue copies go to a folder of the script's own, never the user's, so a
+# copy left there by another run asks nothing at start.
 pid=
 work=
+state=$(mktemp -d)
+export XDG_STATE_HOME=$state
 cleanup() {
   local status=$?
   if [ -n "$pid" ]; then
@@ -23,6 +28,7 @@ cleanup() {
     wait "$pid" 2>/dev/null || true
   fi
   [ -z "$work" ] || rm -rf "$work"
+  [ -z "$state" ] || rm -rf "$state"
   exit "$status"
 }
 trap cleanup EXIT

@@ -64,10 +64,13 @@ start() {
   env QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$work/client" "$@" >>"$work/log" 2>&1 &
   pid=$!
 }
+# Ended by SIGTERM, the program keeps a rescue copy of any change, which
+# the next start would offer: each start here begins without one.
 stop() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
+  rm -rf "$XDG_STATE_HOME/velkard"
 }
 
 mkdir "$work/games"

@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
 #include "app/Application.h"
+#include "dialogs/Openpas.h"
+#include "dialogs/Savepas.h"
+#include "gui/FileControls.h"
 #include "mainpas/Mainpas.h"
 
 #include <QAbstractButton>
@@ -8,8 +11,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <cerrno>
@@ -69,14 +74,15 @@ void DataDir::remove(const char* name) const
 
 MessageRecorder::MessageRecorder()
 {
-    gui::setMessageSink([this](gui::BoxKind kind, const QString& caption, const QString& text) {
-        boxes.append({ kind, caption, text });
-    });
+    gui::setDetailedMessageSink(
+        [this](gui::BoxKind kind, const QString& caption, const QString& text, const QString& detail) {
+            boxes.append({ kind, caption, text, detail });
+        });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    gui::setMessageSink(nullptr);
+    gui::setDetailedMessageSink(nullptr);
 }
 
 QStringList MessageRecorder::errors() const
@@ -175,6 +181,20 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
+}
+
+void startFileDialogsIn(Application& app, const QString& directory)
+{
+    for (QWidget* dialog : { static_cast<QWidget*>(app.open.get()), static_cast<QWidget*>(app.save.get()) })
+        dialog->findChild<gui::FileControls*>()->setDirectory(directory);
+}
+
+void useFileDialog(QWidget* dialog, const QString& name, const char* button)
+{
+    auto* fnam = child<QLineEdit>(dialog, "fnam");
+    fnam->clear();
+    QTest::keyClicks(fnam, name);
+    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir)

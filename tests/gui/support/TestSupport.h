@@ -55,6 +55,7 @@ struct Box
     gui::BoxKind kind;
     QString caption;
     QString text;
+    QString detail; // the informative text
 };
 class MessageRecorder
 {
@@ -105,6 +106,11 @@ bool writeBytes(const QByteArray& path, const QByteArray& bytes);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // The file's bytes, or "<cannot read>".
 QByteArray readAll(const QString& path);
+
+// Both file dialogs of app list directory, as if the user had moved there.
+void startFileDialogsIn(Application& app, const QString& directory);
+// Types name into a shown file dialog's field and presses its button.
+void useFileDialog(QWidget* dialog, const QString& name, const char* button);
 
 // Creates the program's windows on dataDir, as the program entry does.
 std::unique_ptr<Application> startProgram(const std::filesystem::path& dataDir);

@@ -1,7 +1,6 @@
 #include "mainpas/GameSettingsPage.h"
 
 #include "check/Profile.h"
-
 #include "gui/Announcer.h"
 #include "gui/DialogBase.h"
 #include "gui/Fonts.h"
@@ -64,6 +63,8 @@ GameSettingsPage::GameSettingsPage(QWidget* page, Window window)
     setEngine(engine_);
 }
 
+GameSettingsPage::~GameSettingsPage() = default;
+
 void GameSettingsPage::setEngine(check::Engine chosen)
 {
     engine_ = check::settingsEngine(chosen);
@@ -83,8 +84,6 @@ void GameSettingsPage::setEngine(check::Engine chosen)
     showValues();
 }
 
-GameSettingsPage::~GameSettingsPage() = default;
-
 void GameSettingsPage::connectRow(Row& row)
 {
     if (row.slider) {
@@ -103,8 +102,12 @@ void GameSettingsPage::connectRow(Row& row)
         connect(
             row.box, &QCheckBox::clicked, this, [this, &row](bool on) { write(row.setting, on ? 1 : 0); });
     } else {
-        connect(
-            row.choice, &QComboBox::activated, this, [this, &row](int state) { write(row.setting, state); });
+        // Chosen again, the state shown writes nothing: it would set the
+        // speeds a file gives another way over.
+        connect(row.choice, &QComboBox::activated, this, [this, &row](int state) {
+            if (state != check::settingValue(window_.read(), row.setting, engine_).number)
+                write(row.setting, state);
+        });
     }
 }
 

@@ -185,6 +185,9 @@ void GameSettingsTest::aChangeWritesOneLine_data()
     QTest::newRow("the engine's +mlook line rewritten")
         << QByteArray("bind w +forward\n+mlook\n") << "mouseLook" << QStringList { "1:-mlook" };
     QTest::newRow("crosshair") << kAutoexec << "crosshair" << QStringList { "5:crosshair 1" };
+    // The state shown chosen again: the file's own speed is kept.
+    QTest::newRow("always run \"off\" again")
+        << QByteArray("cl_forwardspeed 150\n") << "alwaysRun=0" << QStringList {};
 }
 
 void GameSettingsTest::aChangeWritesOneLine()
@@ -214,9 +217,13 @@ void GameSettingsTest::aChangeWritesOneLine()
         choice->setFocus();
         while (choice->currentIndex() < value.toInt())
             QTest::keyClick(choice, Qt::Key_Down);
+        if (lines.isEmpty())
+            emit choice->activated(value.toInt()); // as a pick in its open list
     }
     QCOMPARE(changed(), lines);
     QCOMPARE(boxes_->boxes.size(), 0);
+    if (lines.isEmpty())
+        return;
     // A screen reader hears each line written.
     const QString heard = velkard::gui::lastAnnouncement(main_);
     QVERIFY2(heard.startsWith(u"Set: "), qPrintable(heard));

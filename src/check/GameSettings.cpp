@@ -1,7 +1,6 @@
 #include "check/GameSettings.h"
 
 #include "check/Profile.h"
-
 #include "document/Document.h"
 #include "rules/ConsoleWords.h"
 

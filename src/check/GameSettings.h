@@ -8,7 +8,8 @@
 //   line --(lineToWrite)--> where in the document
 //
 // Names, ranges, limits and start values are read from the engines' public
-// sources (the table in GameSettings.cpp names each file and line).
+// sources: the variables' defaults from the name lists (GameNames), the
+// rest from the tables in GameSettings.cpp, which name each file and line.
 #pragma once
 
 #include "check/FileSettings.h"

@@ -24,6 +24,8 @@ void Tmain::showCaption(const QString& caption)
 void Tmain::saveOpenFile()
 {
     guarded([&] {
+        // A slider's value still pending is saved with the rest.
+        flushSettings();
         const std::string file = session_.currentFile();
         if (file.empty()) {
             SaveClick();

@@ -123,6 +123,8 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         { "SAY", "hi there", "say hi there", { { "say", "hi there" } }, {}, { { { "say", "hi there\r" } } } },
         { "SAY", "a;b", "say \"a;b\"", { { "say", "a;b" } }, {}, { { { "say", "a;b\"" } } } },
         { "SAY", "x // y", "say \"x // y\"", { { "say", "x // y" } }, {}, { { { "say", "x // y\"" } } } },
+        { "SAY", "/* hi */", "say \"/* hi */\"", { { "say", "/* hi */" } }, {},
+            { { { "say", "/* hi */\"" } } } },
         // alias NAME TEXT: TEXT quoted when it has two words or a ";".
         { "ALIAS", "go +forward;+jump", "alias go \"+forward;+jump\"", {},
             { { "alias go", "+forward;+jump\n" } } },

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
         if (endedBy)
             return;
         endedBy = signal;
+        app->main->flushSettings();
         if (const std::string kept = app->rescue->keepNow(); !kept.empty())
             std::fprintf(stderr, "velkard: unsaved changes kept in %s\n", kept.c_str());
         QCoreApplication::exit(128 + signal);

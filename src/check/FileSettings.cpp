@@ -36,10 +36,9 @@ int atoiOf(std::string_view text)
     return static_cast<int>(std::strtol(held.c_str(), nullptr, 10));
 }
 
-// The game's own atof, which gives a variable its number: blanks, a minus,
-// then "0x" and hex digits, or an apostrophe and a character's code, or
-// decimal digits with a point anywhere.
-double quakeAtof(std::string_view text)
+} // namespace
+
+double variableNumber(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
@@ -84,11 +83,13 @@ double quakeAtof(std::string_view text)
     return value * sign;
 }
 
+namespace {
+
 // A variable's number as the game turns it into an int: through a float,
 // and INT_MIN where it does not fit, as the processor gives it.
 int intOf(std::string_view text)
 {
-    const float value = static_cast<float>(quakeAtof(text));
+    const float value = static_cast<float>(variableNumber(text));
     if (!(value > static_cast<float>(INT_MIN) && value < static_cast<float>(INT_MAX)))
         return INT_MIN;
     return static_cast<int>(value);
@@ -195,6 +196,10 @@ private:
                 settings_.bind(w[1].text, std::nullopt, line);
         } else if (command == "unbindall") {
             settings_.unbindAll(line);
+        } else if (command.size() > 1 && (command[0] == '+' || command[0] == '-')) {
+            // Typed at the console, as a file runs it: "+mlook" holds the
+            // action until a "-mlook".
+            settings_.hold(command.substr(1), command[0] == '+', line, alone);
         }
     }
 
@@ -286,6 +291,17 @@ void FileSettings::bind(std::string_view key, std::optional<std::string> text, i
         bindings_.insert_or_assign(*number, Binding { std::move(text), line });
 }
 
+const Setting* FileSettings::held(std::string_view action) const
+{
+    const auto found = held_.find(lowerCase(action));
+    return found == held_.end() ? nullptr : &found->second;
+}
+
+void FileSettings::hold(std::string_view action, bool on, int line, bool alone)
+{
+    held_.insert_or_assign(std::string(action), Setting { on ? "1" : "0", line, alone });
+}
+
 void FileSettings::unbindAll(int line)
 {
     bindings_.clear();
@@ -299,7 +315,11 @@ FileSettings readSettings(std::string_view text, Engine engine)
 
 std::optional<int> lineToWrite(const FileSettings& settings, std::string_view variable, int slotLine)
 {
-    const Setting* last = settings.variable(variable);
+    return lineToWrite(settings.variable(variable), slotLine);
+}
+
+std::optional<int> lineToWrite(const Setting* last, int slotLine)
+{
     if (!last || last->line <= slotLine)
         return slotLine >= 0 ? std::optional(slotLine) : std::nullopt;
     return last->alone ? std::optional(last->line) : std::nullopt;

@@ -3,7 +3,7 @@
 // key's bound text, each with the line it comes from.
 //
 //   text --(command buffer, tokenizer: Console.h)--> commands
-//   commands --(name, color, variables, bind, unbind, unbindall, alias)--> settings
+//   commands --(name, color, variables, bind, unbind, unbindall, alias, +/- actions)--> settings
 //
 // Read by the console rules the check reads by: the last setting wins, the
 // commands after a ";" count, alias and bound texts are kept and not run.
@@ -64,12 +64,18 @@ public:
     // which is its own key ("F" is not "f"). A name the game does not
     // know binds nothing.
     Binding binding(std::string_view key) const;
+    // Whether the file leaves a "+" action on, as a "+mlook" line does (the
+    // engine's config.cfg writes one to keep mouse look on): "1" after
+    // the last "+ACTION" command, "0" after the last "-ACTION", none when
+    // the file runs neither. action without its sign, in any case.
+    const Setting* held(std::string_view action) const;
 
 private:
     friend class SettingsReader;
     void set(std::string_view variable, Setting setting);
     void bind(std::string_view key, std::optional<std::string> text, int line);
     void unbindAll(int line);
+    void hold(std::string_view action, bool on, int line, bool alone);
 
     // The key number as a text: the character itself, or the name in upper
     // case for a key with no character of its own.
@@ -86,8 +92,14 @@ private:
     // Keyed hashes: the file chooses these names.
     std::unordered_map<std::string, Setting, Hash, std::equal_to<>> variables_;
     std::unordered_map<std::string, Binding> bindings_;
+    std::unordered_map<std::string, Setting> held_; // by the action in lower case
     int unboundAll_ = -1;
 };
+
+// A variable's number as the game reads its text (its own atof): blanks, a
+// minus, then "0x" and hex digits, or an apostrophe and a character, or
+// decimal digits with a point anywhere; 0 for anything else.
+double variableNumber(std::string_view text);
 
 // What the game has after running text (a document's text, or a file's
 // bytes before the first NUL), its lines counted as the document counts
@@ -99,6 +111,9 @@ FileSettings readSettings(std::string_view text, Engine engine);
 // line sets it; else that last line when it holds nothing else; else none,
 // for a line added at the end.
 std::optional<int> lineToWrite(const FileSettings& settings, std::string_view variable, int slotLine);
+// The same rule for a setting read otherwise (a held action): last is
+// what the file sets, none when it sets nothing.
+std::optional<int> lineToWrite(const Setting* last, int slotLine);
 
 // A key's binding in a line of text: "f: toggle r_fullbright (line 37)",
 // "f: not bound"; with the binding a Commit replaced, ", replacing ...".

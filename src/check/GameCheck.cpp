@@ -1,6 +1,7 @@
 #include "check/GameCheck.h"
 
 #include "check/Checker.h"
+#include "check/GameSettings.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
 #include "rules/ConsoleWords.h"
@@ -321,6 +322,13 @@ void Checker::reportUnknown(Engine engine)
             Severity severity = Severity::warning;
             switch (p.unknown) {
             case Unknown::prints:
+                if (readByNoCurrentEngine(spelt)) {
+                    // The template's own line, kept as it has it.
+                    severity = Severity::note;
+                    text += "a variable of the template that no current engine reads; the game answers it "
+                            "\"Unknown command\"";
+                    break;
+                }
                 text += "the game has no command or variable of that name, and this file no alias";
                 break;
             case Unknown::quiet:

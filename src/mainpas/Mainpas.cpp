@@ -16,6 +16,7 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "mainpas/GameSettingsPage.h"
 #include "mainpas/PageHelpers.h"
 #include "platform/DataFiles.h"
 #include "platform/Directory.h"
@@ -209,8 +210,11 @@ void Tmain::setupForm()
     ui->TabSet->setShape(QTabBar::RoundedSouth);
     ui->TabSet->setExpanding(false);
     ui->TabSet->setDrawBase(false);
-    for (const char* tab : { "Player Data", "Uniform Colors", "Variable Speeds", "Key Configurations" })
+    for (const char* tab :
+        { "Player Data", "Uniform Colors", "Variable Speeds", "Key Configurations", "Settings" })
         ui->TabSet->addTab(QString::fromLatin1(tab));
+    ui->TabSet->setTabToolTip(
+        4, QStringLiteral("Game Settings: mouse, movement, view, sound and frame rate"));
     velkard::gui::setFallback(ui->TabSet, QFont::SansSerif);
 
     // Labels size themselves to their text.
@@ -330,6 +334,9 @@ void Tmain::FormActivate()
 {
     guarded([&] {
         setWindowTitle(velkard::gui::captionFor(session_.fileName()));
+        // A dialog may have added lines meanwhile (Execution Commands).
+        if (settings_)
+            settings_->showValues();
         // Once for each change another program made to the file, without
         // stopping the window.
         if (session_.changeToReport())
@@ -374,7 +381,10 @@ void Tmain::closeEvent(QCloseEvent* event)
     // all, once the user has saved or discarded any unsaved changes; a
     // close that waits for the save dialog comes again after the save.
     velkard::Proceed proceed = velkard::Proceed::No;
-    guarded([&] { proceed = app_.mayDropChanges(this, QStringLiteral("closing"), [this] { close(); }); });
+    guarded([&] {
+        flushSettings();
+        proceed = app_.mayDropChanges(this, QStringLiteral("closing"), [this] { close(); });
+    });
     if (proceed != velkard::Proceed::Now) {
         event->ignore();
         return;
@@ -385,6 +395,7 @@ void Tmain::closeEvent(QCloseEvent* event)
 
 bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
 {
+    flushSettings();
     if (!temp.modified())
         return true;
     if (!allowsInteraction())
@@ -426,6 +437,7 @@ bool Tmain::keepRecoveryCopy()
 void Tmain::NewClick()
 {
     guarded([&] {
+        flushSettings();
         const auto proceed = app_.mayDropChanges(
             this, QStringLiteral("starting a new configuration"), [this] { NewClick(); });
         if (proceed != velkard::Proceed::Now)
@@ -435,6 +447,7 @@ void Tmain::NewClick()
         // The resets are New's own: the new document has nothing to save.
         temp.setModified(false);
         session_.setCurrentFile({});
+        showGameSettings();
     });
 }
 
@@ -457,7 +470,10 @@ void Tmain::OPen1Click()
 
 void Tmain::SaveClick()
 {
-    guarded([&] { app_.save->showDialog(); });
+    guarded([&] {
+        flushSettings();
+        app_.save->showDialog();
+    });
 }
 
 void Tmain::Save1Click()
@@ -467,12 +483,16 @@ void Tmain::Save1Click()
 
 void Tmain::PrintClick()
 {
-    guarded([&] { velkard::gui::printDocument(this, temp); });
+    guarded([&] {
+        flushSettings();
+        velkard::gui::printDocument(this, temp);
+    });
 }
 
 void Tmain::Check1Click()
 {
     guarded([&] {
+        flushSettings();
         if (!check_) {
             check_ = new Tcheck(this);
             connect(check_, &Tcheck::engineChanged, this, &Tmain::Check1Click);
@@ -511,6 +531,8 @@ void Tmain::buildPage(int index)
         speeds_.form();
     else if (index == 3)
         keys_.form();
+    else if (index == 4 && !settings_)
+        setupGameSettings();
 }
 
 void Tmain::resetFields()
@@ -560,16 +582,17 @@ void Tmain::showFile()
         });
         lastCommit_.reset();
         showKeyLabels();
+        showGameSettings();
     });
 }
 
 void Tmain::writeSetting(int slot, std::string_view variable, const std::string& line)
 {
-    const int slotLine = temp.slotLine(slot);
+    const int slotLine = slot < 0 ? -1 : temp.slotLine(slot);
     const auto target = velkard::check::lineToWrite(fileSettings(), variable, slotLine);
     if (target && *target != slotLine)
         temp.setLine(*target, line);
-    else if (target || slotLine < 0)
+    else if (slot >= 0 && (target || slotLine < 0))
         temp.setSlot(slot, line); // the slot's line, or a new line that is the slot's from now on
     else
         temp.append(line);
@@ -580,6 +603,9 @@ void Tmain::TabSetClick()
     guarded([&] {
         const int index = ui->TabSet->currentIndex();
         buildPage(index);
+        // Variable Speeds may have written one of its settings meanwhile.
+        if (index == 4)
+            settings_->showValues();
         ui->Notebook->setCurrentIndex(index);
     });
 }

@@ -1,4 +1,4 @@
-// The main window: the toolbar, the pop-up menu, the tab strip and the four
+// The main window: the toolbar, the pop-up menu, the tab strip and the five
 // pages. Each handler reads its controls, calls one rule from rules/ and
 // writes the result into the document. Only the first page is built with
 // the window; each other page is built the first time its tab is chosen.
@@ -7,6 +7,7 @@
 #pragma once
 
 #include "check/FileSettings.h"
+#include "check/GameSettings.h"
 #include "document/Document.h"
 #include "mainpas/LazyPage.h"
 #include "rules/KeyBinding.h"
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+class GameSettingsPage;
 class QButtonGroup;
 class QLineEdit;
 class QMenu;
@@ -83,6 +85,9 @@ public:
     // the document in the state directory. Returns whether the session may
     // end; either way nothing unsaved is lost once it does.
     bool commitData(const std::function<bool()>& allowsInteraction);
+    // The Game Settings page's slider writes what it was moved to, before
+    // the document is read, kept or replaced.
+    void flushSettings();
 
 public slots:
     void FormActivate();
@@ -136,6 +141,10 @@ private:
     void showUniformColors(Ui::UniformColors& page, const ColourValues& values);
     void setupVariableSpeeds(Ui::VariableSpeeds& page);
     void showVariableSpeeds(Ui::VariableSpeeds& page, const SpeedsValues& values);
+    void setupGameSettings();
+    // The Game Settings page, once built, reads the document just opened or
+    // made new as the engine chosen for it does.
+    void showGameSettings();
     void setupKeyConfigurations(Ui::KeyConfigurations& page);
     void showKeyConfigurations(Ui::KeyConfigurations& page, const KeyValues& values);
     // The resets of New, through the fields' own change handling.
@@ -149,7 +158,11 @@ private:
     void showFile();
     // Writes line where the game takes it as the setting held in variable,
     // slot being the setting's slot (see check::lineToWrite).
+    // A slot of -1: the setting has none.
     void writeSetting(int slot, std::string_view variable, const std::string& line);
+    // A line of the Game Settings page, in its variable's slot where the
+    // template has one.
+    void writeGameSetting(const velkard::check::SettingLine& line);
     // nameChange and hostnameChange: the field's text after head.
     void writeField(QLineEdit* field, int slot, std::string_view head, std::string_view variable);
     // Shows what the document sets for variable in field, writing nothing.
@@ -182,6 +195,7 @@ private:
     velkard::gui::LazyPage<Ui::UniformColors, ColourValues> colours_;
     velkard::gui::LazyPage<Ui::VariableSpeeds, SpeedsValues> speeds_;
     velkard::gui::LazyPage<Ui::KeyConfigurations, KeyValues> keys_;
+    std::unique_ptr<GameSettingsPage> settings_; // the fifth page, built on first use
     QButtonGroup* shirtGroup_ = nullptr;
     QButtonGroup* pantGroup_ = nullptr;
     QMenu* PopupMenu1 = nullptr;

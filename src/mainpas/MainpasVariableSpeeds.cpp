@@ -3,6 +3,7 @@
 // where the game takes it. Built on first use.
 #include "app/Application.h"
 #include "check/Console.h"
+#include "check/GameSettings.h"
 #include "dialogs/Execpas.h"
 #include "gui/Announcer.h"
 #include "gui/DialogBase.h"
@@ -93,6 +94,10 @@ QString Tmain::description(int i) const
     QString text = fromCp1252(dscrptn.line(i));
     if (text == QLatin1String("?"))
         text = QStringLiteral("Unknown Purpose");
+    // Still listed and written as the template has it, but the game
+    // answers its line "Unknown command".
+    if (velkard::check::readByNoCurrentEngine(velkard::check::firstWord(complist.lineView(i))))
+        text += QStringLiteral(". Not read by current engines");
     return text;
 }
 

@@ -15,7 +15,8 @@ using namespace velkard::check;
 namespace {
 
 // What one query reads, as "VALUE @LINE" (lines from 0), or "none":
-// "name", "hostname", "color" ("SHIRT PANTS"), "var:NAME", "key:KEY".
+// "name", "hostname", "color" ("SHIRT PANTS"), "var:NAME", "key:KEY",
+// "held:ACTION".
 std::string reading(const FileSettings& settings, const std::string& query)
 {
     const auto at = [](int line) { return " @" + std::to_string(line); };
@@ -32,6 +33,10 @@ std::string reading(const FileSettings& settings, const std::string& query)
         return colours
             ? std::to_string(colours->shirt) + ' ' + std::to_string(colours->pants) + at(colours->line)
             : "none";
+    }
+    if (query.starts_with("held:")) {
+        const Setting* held = settings.held(query.substr(5));
+        return held ? held->value + at(held->line) : "none";
     }
     if (query.starts_with("var:")) {
         const Setting* variable = settings.variable(query.substr(4));
@@ -182,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(Files, FileSettingsTest,
         FileCase { "the game keeps 1023 characters of a command",
             "hostname " + std::string(1020, 'a') + "bcd",
             { { "hostname", std::string(1014, 'a') + " @0" } } },
+        FileCase { "an action held at the console, let go, held again",
+            "+mlook\nbind \\ +mlook\n-mlook; fov 90\n+MLOOK\n-speed\n",
+            { { "held:mlook", "1 @3" }, { "held:MLook", "1 @3" }, { "held:speed", "0 @4" },
+                { "held:jump", "none" } } },
+        FileCase { "an action in an alias's or a key's text is not run",
+            "-mlook\nalias ml \"+mlook\"\nbind m +mlook\n", { { "held:mlook", "0 @0" } } },
         FileCase { "the text before a NUL", std::string("fov 90\nfov 80\0fov 70", 20),
             { { "var:fov", "80 @1" } } }));
 

@@ -2,6 +2,7 @@
 // sequences, the value fields, and the Execution Commands list.
 #include "FileTestSupport.h"
 #include "check/GameCheck.h"
+#include "check/GameSettings.h"
 #include "document/Document.h"
 #include "rules/ExecLines.h"
 #include "rules/KeyBinding.h"
@@ -185,8 +186,32 @@ TEST(PagesCheckClean, VariableFields)
                 }
                 ASSERT_EQ(found.size(), 1u);
                 EXPECT_TRUE(saysUnknown(found[0], head)) << found[0].text;
+                // Advice, not a fault of the file: the template has the line.
+                EXPECT_EQ(found[0].severity, Severity::note) << found[0].text;
             }
         }
+}
+
+// Every line the Game Settings page writes, by each engine whose settings
+// it reads: the lowest, the highest and a middle value of each setting.
+TEST(PagesCheckClean, GameSettings)
+{
+    const FileSettings none = readSettings("", Engine::current);
+    for (const Engine engine : { Engine::current, Engine::spiked, Engine::ironwail, Engine::vkquake }) {
+        std::vector<std::string> lines;
+        for (std::size_t s = 0; s < kGameSettingCount; ++s) {
+            const auto setting = static_cast<GameSetting>(s);
+            for (const int step : { 0, sliderSteps(setting) / 2, sliderSteps(setting) }) {
+                const double value = stepValue(setting, step);
+                if (!valueWarning(setting, engine, value).empty())
+                    continue; // the engine's own warning, which the page shows too
+                for (const SettingLine& line : settingLines(none, setting, engine, value))
+                    lines.push_back(line.line);
+            }
+        }
+        SCOPED_TRACE(std::string(profile(engine).title));
+        expectClean(lines, { engine });
+    }
 }
 
 // The list's items that a current engine's source does not register (some

@@ -124,6 +124,12 @@ constexpr auto kVariables
         "temp1", "host_speeds", "r_clearcolor", "r_drawentities", "r_drawflat", "r_fullbright", "r_speeds" });
 constexpr auto kVariables1999
     = std::to_array<std::string_view>({ "r_draworder", "r_dspeeds", "r_graphheight", "r_timegraph" });
+// The Options menu's, of both and of current engines only (freelook:
+// Ironwail's).
+constexpr auto kMenuVariables
+    = std::to_array<std::string_view>({ "m_pitch", "crosshair", "gamma", "volume", "bgmvolume" });
+constexpr auto kMenuVariablesCurrent
+    = std::to_array<std::string_view>({ "contrast", "cl_alwaysrun", "host_maxfps", "freelook" });
 
 constexpr int kMaxAliasDepth = 16;
 
@@ -356,8 +362,9 @@ void GameConsole::run(std::string_view command, std::vector<Tokens>& ran, int de
         runText(body, ran, depth + 1);
         return;
     }
-    if (holds(kVariables, tokens[0])
-        || (engine_ == Engine::Release1999 && holds(kVariables1999, tokens[0]))) {
+    if (holds(kVariables, tokens[0]) || holds(kMenuVariables, tokens[0])
+        || (engine_ == Engine::Release1999 && holds(kVariables1999, tokens[0]))
+        || (engine_ == Engine::Current && holds(kMenuVariablesCurrent, tokens[0]))) {
         if (argc > 1)
             values_[tokens[0]] = tokens[1];
         return;

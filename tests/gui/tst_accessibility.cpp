@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,6 +113,12 @@ void AccessibilityTest::labelsNameTheirFields_data()
     row("Tmain", "othrkey", "Label6");
     row("Tmain", "key", "Label7");
     row("Tmain", "Ok", "Label9");
+    for (const char* setting :
+        { "sensitivity", "fov", "viewSize", "gamma", "contrast", "volume", "musicVolume", "maxFps" }) {
+        const QByteArray name(setting);
+        row("Tmain", (name + "Value").constData(), (name + "Label").constData());
+    }
+    row("Tmain", "alwaysRun", "alwaysRunLabel");
     row("Topen", "fnam", "Label1");
     row("Tsave", "fnam", "Label1");
     row("Texec", "fol", "Label2");
@@ -131,9 +138,14 @@ void AccessibilityTest::labelsNameTheirFields()
     QVERIFY(!caption->text().contains(u'&'));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(input);
-    const auto labels = accessible->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), caption);
+    // The caption, and the group box the field sits in, if any.
+    QList<QObject*> labels;
+    for (const auto& [relation, kind] : accessible->relations(QAccessible::Label))
+        labels << relation->object();
+    QList<QObject*> expected { caption };
+    if (auto* group = qobject_cast<QGroupBox*>(input->parent()))
+        expected << group;
+    QCOMPARE(labels, expected);
 }
 
 namespace {
@@ -220,11 +232,17 @@ void AccessibilityTest::treeTellsWhatEachControlIs_data()
     row("Tmain", "UniformColors", QAccessible::Pane, "Uniform Colors", "", "Uniform Colors");
     row("Tmain", "VariableSpeeds", QAccessible::Pane, "Variable Speeds", "", "Variable Speeds");
     row("Tmain", "KeyConfigurations", QAccessible::Pane, "Key Configurations", "", "Key Configurations");
+    row("Tmain", "GameSettings", QAccessible::Pane, "Settings", "", "Settings");
     row("TAbout", "Image1", QAccessible::Graphic, "Velkard's icon");
     row("TAbout", "Image2", QAccessible::Graphic, "Velkard's icon");
     // The run of blanks the notice shows is not read out.
     row("Tfind", "Label2", QAccessible::StaticText,
         "Locate this file and place in same directory as Velkard!");
+    // A setting the file leaves at the engine's value says so.
+    row("Tmain", "sensitivity", QAccessible::Slider, "Sensitivity", "default", "Mouse");
+    row("Tmain", "sensitivityValue", QAccessible::EditableText, "Sensitivity:", "default", "Sensitivity:");
+    row("Tmain", "alwaysRun", QAccessible::ComboBox, "", "default", "Always run:");
+    row("Tmain", "mouseLook", QAccessible::CheckBox, "Mouse look", "default", "Mouse");
 }
 
 void AccessibilityTest::treeTellsWhatEachControlIs()

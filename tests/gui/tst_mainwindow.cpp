@@ -294,10 +294,13 @@ void MainWindowTest::tabsSwitchPages()
 {
     start();
     auto* tabs = child<QTabBar>(main_, "TabSet");
-    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(3), QStringLiteral("Key Configurations"));
+    QCOMPARE(tabs->tabText(4), QStringLiteral("Settings"));
+    // Every tab fits the strip: none is cut or scrolled out of sight.
+    QVERIFY(tabs->tabRect(4).right() < tabs->width());
     QCOMPARE(tabs->shape(), QTabBar::RoundedSouth);
-    for (int i : { 2, 3, 1, 0 }) {
+    for (int i : { 2, 4, 3, 1, 0 }) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
         QCOMPARE(child<QStackedWidget>(main_, "Notebook")->currentIndex(), i);
     }
@@ -373,6 +376,13 @@ void MainWindowTest::tabOrderFollowsTheForm_data()
             + QStringList { "variable", "val", "commit", "execcmmands", "TabSet" };
     QTest::newRow("Key Configurations")
         << 3 << toolbar + QStringList { "othrkey", "key", "mvmnt", "off", "Ok", "enterin", "TabSet" };
+    // Down the left column, then the right.
+    QTest::newRow("Game Settings") << 4
+                                   << toolbar
+            + QStringList { "sensitivity", "sensitivityValue", "invertMouse", "mouseLook", "alwaysRun",
+                  "volume", "volumeValue", "musicVolume", "musicVolumeValue", "fov", "fovValue", "viewSize",
+                  "viewSizeValue", "gamma", "gammaValue", "contrast", "contrastValue", "crosshair", "maxFps",
+                  "maxFpsValue", "TabSet" };
 }
 
 void MainWindowTest::tabOrderFollowsTheForm()
@@ -382,7 +392,7 @@ void MainWindowTest::tabOrderFollowsTheForm()
     QFETCH(int, page);
     QFETCH(QStringList, order);
     start();
-    for (int built : { 3, 1, 2, 0 })
+    for (int built : { 3, 1, 4, 2, 0 })
         choosePage(main_, built);
     choosePage(main_, page);
     const auto walk = [this](Qt::Key key) {

@@ -367,7 +367,10 @@ void MonkeyTest::storm()
     const auto refusedInput = [](const QString& text) {
         return text.startsWith(QLatin1String("The game knows no key named "))
             || text == QLatin1String("The game opens its menu on ESCAPE and never runs a binding of it.")
-            || text.endsWith(QLatin1String(" takes no argument."));
+            || text.endsWith(QLatin1String(" takes no argument."))
+            || text.contains(QLatin1String(" takes a decimal number"))
+            || text.contains(QLatin1String(" takes 0 or "))
+            || text.contains(QLatin1String(" takes a number from "));
     };
     for (const velkard::test::Box& box : boxes_->boxes) {
         ++boxCounts[box.text];

@@ -1,5 +1,6 @@
 #include "MonkeyLines.h"
 
+#include "check/GameSettings.h"
 #include "document/Document.h"
 #include "rules/KeyBinding.h"
 
@@ -66,6 +67,12 @@ LineShapes::LineShapes(std::vector<std::string> templateLines, std::vector<std::
     templateLines_.insert(templateLines.begin(), templateLines.end());
     for (std::string& command : commands)
         commandHeads_.push_back(std::move(command) + ' ');
+    const check::FileSettings none = check::readSettings("", check::Engine::current);
+    for (std::size_t s = 0; s < check::kGameSettingCount; ++s)
+        for (const double value : { 0.0, 1.0, 2.0 })
+            for (const check::SettingLine& line :
+                check::settingLines(none, static_cast<check::GameSetting>(s), check::Engine::current, value))
+                settingHeads_.insert(line.action ? line.line : std::string(line.name));
     for (const rules::Movement& movement : rules::kMovements) {
         const std::string word(movement.word);
         if (movement.isSigned) {
@@ -80,7 +87,7 @@ LineShapes::LineShapes(std::vector<std::string> templateLines, std::vector<std::
 bool LineShapes::accepts(std::string_view line) const
 {
     if (templateLines_.contains(line) || isColorLine(line) || isBindingLine(line) || isSequenceLine(line)
-        || isAliasSequenceLine(line))
+        || isAliasSequenceLine(line) || isSettingLine(line))
         return true;
     for (const std::string& head : valueHeads_)
         if (line.starts_with(head) && isValue(line.substr(head.size())))
@@ -156,6 +163,22 @@ bool LineShapes::isAliasSequenceLine(std::string_view line) const
         if (!command.starts_with('-') || !isSequenceWord(command))
             return false;
     return true;
+}
+
+// "+mlook", "-mlook", or a setting's variable and a plain decimal number.
+bool LineShapes::isSettingLine(std::string_view line) const
+{
+    if (settingHeads_.contains(line))
+        return true;
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos || !settingHeads_.contains(line.substr(0, blank)))
+        return false;
+    std::string_view number = line.substr(blank + 1);
+    if (number.starts_with('-'))
+        number.remove_prefix(1);
+    return !number.empty() && std::count(number.begin(), number.end(), '.') <= 1
+        && std::all_of(
+            number.begin(), number.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
 }
 
 bool LineShapes::isSequenceLine(std::string_view line) const

@@ -17,7 +17,8 @@ public:
     LineShapes(std::vector<std::string> templateLines, std::vector<std::string> commands);
 
     // Whether line is a template line, or one that the name, host name,
-    // colour, variable, key binding or console command rules could build.
+    // colour, variable, key binding, console command or game settings
+    // rules could build.
     bool accepts(std::string_view line) const;
 
 private:
@@ -25,11 +26,13 @@ private:
     bool isBindingLine(std::string_view line) const;
     bool isSequenceLine(std::string_view line) const;
     bool isAliasSequenceLine(std::string_view line) const;
+    bool isSettingLine(std::string_view line) const;
 
     std::set<std::string, std::less<>> templateLines_;
     std::vector<std::string> valueHeads_; // "name ", "hostname ", "<variable> "
     std::vector<std::string> commandHeads_; // "<command> "
     std::vector<std::string> singleEndings_; // " +forward", ..., " quit", ...
+    std::set<std::string, std::less<>> settingHeads_; // "sensitivity", "cl_alwaysrun", ...; "+mlook"
 };
 
 } // namespace velkard::test

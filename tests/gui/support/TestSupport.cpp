@@ -249,7 +249,7 @@ void choosePage(Tmain* main, int index)
 
 void buildEveryPage(Tmain* main)
 {
-    for (int index : { 1, 2, 3, 0 })
+    for (int index : { 1, 2, 3, 4, 0 })
         choosePage(main, index);
 }
 

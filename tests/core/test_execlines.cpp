@@ -138,6 +138,10 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         { "IMPULSE1", "", "impulse 1", { { "impulse", "1" } } },
         { "IMPULSE0", "  ", "impulse 0", { { "impulse", "0" } } },
     };
+    // Each item is found as the list spells it: in capitals, a trailing
+    // blank and all.
+    EXPECT_EQ(findCommand("NET_SPEEDS "), &kCommands[83]);
+    EXPECT_EQ(findCommand("map"), nullptr);
     for (const Case& c : cases) {
         const Command* command = findCommand(c.item);
         ASSERT_TRUE(command) << c.item;

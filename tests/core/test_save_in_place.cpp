@@ -364,6 +364,11 @@ std::string saveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const
     return filetest::runAs(uid, gid, groups, [&] { newText().save(path); });
 }
 
+// The file keeps its owner, group and mode. So does the copy of its old
+// text that a save in place makes, as far as it may: the copy is the
+// saver's, with the file's permissions, never more; its group may read it
+// only where the copy could be given the file's group, else the saver's
+// own group would read what the file never let it read.
 TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)
 {
     if (::geteuid() != 0)
@@ -376,14 +381,19 @@ TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)
         mode_t mode;
         std::vector<gid_t> saverGroups;
         bool inPlace;
+        gid_t backupGroup;
+        mode_t backupMode;
         nlink_t links = 1;
     };
     const Case cases[] = {
-        { "another user's file, through a shared group", kOwner, kShared, 0660, { kShared }, true },
-        { "the same, with two other hard links", kOwner, kShared, 0660, { kShared }, true, 3 },
-        { "the saver's file, in a group the saver is in", kSaver, kShared, 0640, { kShared }, false },
-        { "the saver's file, in a group the saver is not in", kSaver, kOtherGroup, 0664, {}, true },
-        { "the saver's file, in the saver's group", kSaver, kSaver, 0600, {}, false },
+        { "another user's file, through a shared group", kOwner, kShared, 0660, { kShared }, true, kShared,
+            0660 },
+        { "the same, with two other hard links", kOwner, kShared, 0660, { kShared }, true, kShared, 0660, 3 },
+        { "the saver's file, in a group the saver is in", kSaver, kShared, 0640, { kShared }, false, kShared,
+            0640 },
+        { "the saver's file, in a group the saver is not in", kSaver, kOtherGroup, 0664, {}, true, kSaver,
+            0604 },
+        { "the saver's file, in the saver's group", kSaver, kSaver, 0600, {}, false, kSaver, 0600 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,56 +421,20 @@ TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)
         EXPECT_EQ(st.st_ino == inode, c.inPlace) << "the atomic rename is the normal way";
         std::sort(names.begin(), names.end());
         EXPECT_EQ(dir.names(), names);
-    }
-}
 
-// The copy of the old text that a save in place makes is the saver's, with
-// the file's permissions, never more: its group may read it only where the
-// copy could be given the file's group, else the saver's own group would
-// read what the file never let it read. Each file has a second hard link,
-// so that each is saved in place, and the copy's removal fails, so that
-// it stays to be looked at.
-TEST(SaveInPlaceBackup, LetsNoOneReadWhatTheFileDidNot)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to make files of other users and to save as one";
-    struct Case
-    {
-        const char* what;
-        uid_t owner;
-        gid_t group;
-        mode_t mode;
-        std::vector<gid_t> saverGroups;
-        gid_t backupGroup;
-        mode_t backupMode;
-    };
-    const Case cases[] = {
-        { "another user's file, through a shared group", kOwner, kShared, 0660, { kShared }, kShared, 0660 },
-        { "the saver's file, in a group the saver is in", kSaver, kShared, 0644, { kShared }, kShared, 0644 },
-        { "the saver's file, in a group the saver is not in", kSaver, kOtherGroup, 0664, {}, kSaver, 0604 },
-        { "the saver's private file", kSaver, kSaver, 0600, {}, kSaver, 0600 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        ::chmod(dir.path().c_str(), 0777);
-        const std::string file = dir / "shared.cfg";
-        writeFile(file, "name Old\r\n");
-        ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
-        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        // Saved again in place (another hard link sends it there), the
+        // copy's removal failing, so that it stays to be looked at.
         fs::create_hard_link(file, dir / "linked.cfg");
-
         {
             const FailingCalls keepTheCopy({ { SaveCall::Unlink, EPERM } });
             EXPECT_EQ(saveAs(kSaver, kSaver, c.saverGroups, file), "");
         }
         const std::string backup = dir / ".shared.cfg.velkard-backup";
-        const struct stat st = statOf(backup);
-        EXPECT_EQ(readFile(backup), "name Old\r\n");
-        EXPECT_EQ(st.st_uid, kSaver);
-        EXPECT_EQ(st.st_gid, c.backupGroup);
-        EXPECT_EQ(st.st_mode & 07777, c.backupMode);
-        EXPECT_EQ(readFile(file), newText().text());
+        const struct stat copy = statOf(backup);
+        EXPECT_EQ(readFile(backup), newText().text());
+        EXPECT_EQ(copy.st_uid, kSaver);
+        EXPECT_EQ(copy.st_gid, c.backupGroup);
+        EXPECT_EQ(copy.st_mode & 07777, c.backupMode);
     }
 }
 

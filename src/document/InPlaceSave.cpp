@@ -79,13 +79,15 @@ bool writeAllAt(int fd, const std::string& bytes)
 // the saver's own group would read what the file never let it read.
 mode_t backupMode(int backupFd, const std::string& path, const struct stat& file)
 {
+    const auto giveGroup = [&] {
+        return systemCall(SaveCall::Chown, [&] {
+            return ::fchown(backupFd, static_cast<uid_t>(-1), file.st_gid);
+        }) == 0;
+    };
     struct stat made
     {
     };
-    const bool group
-        = ::fstat(backupFd, &made) == 0 && (made.st_gid == file.st_gid || systemCall(SaveCall::Chown, [&] {
-              return ::fchown(backupFd, static_cast<uid_t>(-1), file.st_gid);
-          }) == 0);
+    const bool group = ::fstat(backupFd, &made) == 0 && (made.st_gid == file.st_gid || giveGroup());
     return permissionsOf(path, file.st_mode) & (group ? 0777 : 0707);
 }
 

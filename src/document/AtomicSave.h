@@ -1,8 +1,9 @@
 // Writing a file so that a failed write leaves the old one whole: the new
-// text goes to a temporary file, flushed, then renamed over the target; or,
-// where that would lose the target's links or owner, the target is written
-// in place after a copy of its old text is on disk. The seams below let a
-// test make each step fail.
+// text goes to a temporary file, flushed, then renamed over the target
+// (AtomicSave.cpp); or, where a new file would lose the target's other
+// links, its owner or its attributes, the target is written in place after
+// a copy of its old text is on disk (InPlaceSave.cpp). One seam lets a
+// test watch each system call of either and make any one fail.
 #pragma once
 
 #include "document/Document.h"
@@ -11,12 +12,14 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace velkard {
 
 // Writes bytes as the whole text of the file fileName, through symbolic
-// links, keeping an existing file's mode, owner, group and links. Throws
+// links, keeping an existing file's mode, owner, group, links and extended
+// attributes. It is written in place where it has other hard links, where
+// its directory is append-only (no temporary name could be removed there),
+// and where a new file cannot be given its owner, group or attributes. Throws
 // "Cannot create file <name>" when nothing could be written (the name is
 // not a writable regular file, or no file can be made there), "Error
 // writing file <name>" when writing failed (the old text stays), and
@@ -38,29 +41,35 @@ std::optional<std::string> interruptedSaveBackup(const std::string& fileName);
 void restoreFromBackup(const std::string& fileName, const std::string& backup);
 void removeBackup(const std::string& backup);
 
-// The system calls of a save that replaces its file, in the order a save
-// makes them: the new text goes to a nameless file (O_TMPFILE) where the
-// file system has them, flushed, linked to a temporary name and renamed
-// over the target, then the directory is flushed. Where the nameless file
-// cannot be made or linked, a named temporary file takes its place.
-// A save in place truncates the file to the new text's size after writing
-// it (Truncate).
-enum class SaveCall { OpenNameless, Link, OpenNamed, SyncFile, Rename, SyncDirectory, Truncate };
+// The system calls of a save, each made through one seam so that a test
+// can watch them and fail any one (the tests hold both ways' call order).
+// Only the looks that change nothing are made directly: a stat, an access
+// check, the old file held open over the rename, a close.
+enum class SaveCall {
+    Open, // the file itself, to be written in place
+    OpenNameless, // the new file, without a name (O_TMPFILE)
+    OpenNamed, // a named temporary file: the new file, or the backup of a save in place
+    Read, // the old text, copied to the backup, or back from it
+    Write, // the new text, or the old one copied
+    Truncate, // a file written in place cut to its text's size
+    SyncFile, // a file's text flushed
+    Link, // the nameless file given a name
+    Rename, // the new file over the target; the backup to the name backupNameOf gives
+    Unlink, // a temporary name, or the backup, removed
+    SyncDirectory, // the directory's names flushed
+    Chown, // the new file given the old one's owner and group; the backup its group
+    Chmod, // the new file's or the backup's permissions
+    ListAttributes, // extended attributes (the ACL among them): the old file's and the new one's
+    GetAttribute,
+    SetAttribute,
+    RemoveAttribute,
+};
 
 // Called before each of those calls, so that a test can watch them and make
 // one fail as the system would: a non-zero result is the errno the call
 // fails with, without being made. An empty function makes every call.
 using SaveCallSeam = std::function<int(SaveCall)>;
 void setSaveCallSeam(SaveCallSeam seam);
-
-// How a save writes over an existing file. Normally a new file is renamed
-// over it, so the old text stays whole until the new one is on disk. Where
-// the new file would lose something of the old one, its other hard links
-// (links > 1) or its owner or group (ownerKept false: the new file could
-// not be given them), the old file is written in place instead, after a
-// copy of its old text is on disk beside it.
-enum class SaveMethod { Replace, InPlace };
-SaveMethod saveMethodFor(nlink_t links, bool ownerKept);
 
 // A save in place that could not write the new text whole nor put the old
 // one back: the file may be incomplete, and its old text is kept in the
@@ -77,11 +86,5 @@ public:
 private:
     std::string backup_;
 };
-
-// The steps of a save in place that a test can make fail, as a disk error
-// would: the copy of the old text; the new text written over the file; or
-// that and the old text written back after it.
-enum class InPlaceStep { None, Backup, Write, Restore };
-void failInPlaceStep(InPlaceStep step);
 
 } // namespace velkard

@@ -1,7 +1,9 @@
 // Extended attributes through the system calls, read by name from the old
 // file (which needs no read permission) and written through the new file's
-// descriptor.
+// descriptor; each call through the save's seam.
 #include "document/FileAttributes.h"
+
+#include "document/SaveFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,15 +18,18 @@
 namespace velkard {
 namespace {
 
+using saving::systemCall;
+
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 // One attribute call's bytes, sized by asking first; grown and asked again
 // should the attribute grow in between. Nothing on an error, empty where
-// the file system keeps no attributes or the attribute is not there.
-template <typename Call> std::optional<std::string> sizedCall(Call call)
+// the file system keeps no attributes or the attribute is not there. The
+// seam sees each asking as the call which.
+template <typename Call> std::optional<std::string> sizedCall(SaveCall which, Call call)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const ssize_t size = call(nullptr, 0);
+        const ssize_t size = systemCall(which, [&] { return call(nullptr, 0); });
         if (size < 0)
             return errno == ENOTSUP || errno == ENODATA ? std::optional<std::string>(std::string())
                                                         : std::nullopt;
@@ -53,26 +58,28 @@ std::vector<std::string> splitNames(const std::string& list)
 
 std::optional<std::vector<std::string>> namesAt(const std::string& path)
 {
-    const auto list
-        = sizedCall([&](char* to, std::size_t size) { return ::llistxattr(path.c_str(), to, size); });
+    const auto list = sizedCall(SaveCall::ListAttributes,
+        [&](char* to, std::size_t size) { return ::llistxattr(path.c_str(), to, size); });
     return list ? std::optional(splitNames(*list)) : std::nullopt;
 }
 
 std::optional<std::vector<std::string>> namesOf(int fd)
 {
-    const auto list = sizedCall([&](char* to, std::size_t size) { return ::flistxattr(fd, to, size); });
+    const auto list = sizedCall(
+        SaveCall::ListAttributes, [&](char* to, std::size_t size) { return ::flistxattr(fd, to, size); });
     return list ? std::optional(splitNames(*list)) : std::nullopt;
 }
 
 std::optional<std::string> valueAt(const std::string& path, const std::string& name)
 {
-    return sizedCall(
+    return sizedCall(SaveCall::GetAttribute,
         [&](char* to, std::size_t size) { return ::lgetxattr(path.c_str(), name.c_str(), to, size); });
 }
 
 std::optional<std::string> valueOf(int fd, const std::string& name)
 {
-    return sizedCall([&](char* to, std::size_t size) { return ::fgetxattr(fd, name.c_str(), to, size); });
+    return sizedCall(SaveCall::GetAttribute,
+        [&](char* to, std::size_t size) { return ::fgetxattr(fd, name.c_str(), to, size); });
 }
 
 // The owning group's bits of an access ACL that holds a mask; nothing for
@@ -100,12 +107,18 @@ std::optional<mode_t> owningGroupBits(std::string_view acl)
     return masked ? group : std::nullopt;
 }
 
+bool removeAttribute(int fd, const char* name)
+{
+    return systemCall(SaveCall::RemoveAttribute, [&] { return ::fremovexattr(fd, name); }) == 0;
+}
+
 } // namespace
 
 mode_t permissionsOf(const std::string& path, mode_t mode)
 {
+    // An ACL that cannot be read may hold a mask: the group gets nothing.
     const auto acl = valueAt(path, kAccessAcl);
-    const auto group = acl ? owningGroupBits(*acl) : std::nullopt;
+    const auto group = acl ? owningGroupBits(*acl) : std::optional<mode_t>(0);
     return group ? (mode & ~static_cast<mode_t>(070)) | (*group << 3) : mode;
 }
 
@@ -116,9 +129,10 @@ bool takeAttributes(const std::string& path, int fd, mode_t mode)
     if (!old || !made)
         return false;
     for (const std::string& name : *made)
-        if (std::find(old->begin(), old->end(), name) == old->end() && ::fremovexattr(fd, name.c_str()) != 0)
+        if (std::find(old->begin(), old->end(), name) == old->end() && !removeAttribute(fd, name.c_str()))
             return false;
-    if (::fchmod(fd, permissionsOf(path, mode)) != 0)
+    const mode_t permissions = permissionsOf(path, mode);
+    if (systemCall(SaveCall::Chmod, [&] { return ::fchmod(fd, permissions); }) != 0)
         return false;
     // The ACL last, so that nothing after it moves the mask.
     std::vector<std::string> names = *old;
@@ -131,7 +145,9 @@ bool takeAttributes(const std::string& path, int fd, mode_t mode)
         const bool there = std::find(made->begin(), made->end(), name) != made->end();
         if (there && valueOf(fd, name) == value)
             continue;
-        if (::fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0)
+        if (systemCall(SaveCall::SetAttribute,
+                [&] { return ::fsetxattr(fd, name.c_str(), value->data(), value->size(), 0); })
+            != 0)
             return false;
     }
     return true;
@@ -139,7 +155,7 @@ bool takeAttributes(const std::string& path, int fd, mode_t mode)
 
 bool dropInheritedAcl(int fd)
 {
-    return ::fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || errno == ENOTSUP;
+    return removeAttribute(fd, kAccessAcl) || errno == ENODATA || errno == ENOTSUP;
 }
 
 } // namespace velkard

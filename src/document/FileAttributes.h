@@ -11,7 +11,7 @@ namespace velkard {
 // The permission bits a copy of the file at path may carry without giving
 // anyone more than the file does: its mode, but where an ACL holds a mask
 // (which the mode shows as the group's bits), the owning group's own bits
-// from the ACL instead.
+// from the ACL instead; none where the ACL cannot be read.
 mode_t permissionsOf(const std::string& path, mode_t mode);
 
 // Makes the file open on fd carry the file at path's permissions and

@@ -14,6 +14,7 @@
 #include <functional>
 #include <grp.h>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -102,6 +103,32 @@ inline void withoutNamelessFiles(bool without)
     velkard::setSaveCallSeam(
         [](velkard::SaveCall call) { return call == velkard::SaveCall::OpenNameless ? EOPNOTSUPP : 0; });
 }
+
+// Each call the save's seam sees, in order. Those a test names fail with
+// their errno: every call of a kind, or the call at a place in the order
+// (from 0).
+class FailingCalls
+{
+public:
+    explicit FailingCalls(std::map<velkard::SaveCall, int> kinds, std::map<std::size_t, int> places = {})
+    {
+        velkard::setSaveCallSeam(
+            [this, kinds = std::move(kinds), places = std::move(places)](velkard::SaveCall call) {
+                calls_.push_back(call);
+                if (const auto at = places.find(calls_.size() - 1); at != places.end())
+                    return at->second;
+                const auto it = kinds.find(call);
+                return it == kinds.end() ? 0 : it->second;
+            });
+    }
+    FailingCalls(const FailingCalls&) = delete;
+    FailingCalls& operator=(const FailingCalls&) = delete;
+    ~FailingCalls() { velkard::setSaveCallSeam({}); }
+    const std::vector<velkard::SaveCall>& calls() const { return calls_; }
+
+private:
+    std::vector<velkard::SaveCall> calls_;
+};
 
 // A save test that runs twice: with the nameless temporary file a save
 // makes where the file system has them, and with the named one that takes

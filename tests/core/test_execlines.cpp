@@ -123,6 +123,8 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         { "SAY", "hi there", "say hi there", { { "say", "hi there" } }, {}, { { { "say", "hi there\r" } } } },
         { "SAY", "a;b", "say \"a;b\"", { { "say", "a;b" } }, {}, { { { "say", "a;b\"" } } } },
         { "SAY", "x // y", "say \"x // y\"", { { "say", "x // y" } }, {}, { { { "say", "x // y\"" } } } },
+        { "SAY", "/* hi */", "say \"/* hi */\"", { { "say", "/* hi */" } }, {},
+            { { { "say", "/* hi */\"" } } } },
         // alias NAME TEXT: TEXT quoted when it has two words or a ";".
         { "ALIAS", "go +forward;+jump", "alias go \"+forward;+jump\"", {},
             { { "alias go", "+forward;+jump\n" } } },
@@ -136,6 +138,10 @@ TEST(ExecLinesInTheGame, ArgumentsReachTheirCommandsWhole)
         { "IMPULSE1", "", "impulse 1", { { "impulse", "1" } } },
         { "IMPULSE0", "  ", "impulse 0", { { "impulse", "0" } } },
     };
+    // Each item is found as the list spells it: in capitals, a trailing
+    // blank and all.
+    EXPECT_EQ(findCommand("NET_SPEEDS "), &kCommands[83]);
+    EXPECT_EQ(findCommand("map"), nullptr);
     for (const Case& c : cases) {
         const Command* command = findCommand(c.item);
         ASSERT_TRUE(command) << c.item;

@@ -225,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(Edits, LineToWriteTest,
         WriteCase { "set by the slot", "echo\nfov 90\n", 1, 1 },
         WriteCase { "set before the slot", "fov 80\nfov 90\n", 1, 1 },
         WriteCase { "set after the slot, alone", "fov 90\necho\n  fov 80\r\n", 0, 2 },
+        // The game reads 1023 characters of a command: one longer is not the
+        // setting alone.
+        WriteCase { "set after the slot, alone, 1023 characters",
+            "fov 90\nfov " + std::string(1019, '9') + "\n", 0, 1 },
+        WriteCase { "set after the slot, 1024 characters", "fov 90\nfov " + std::string(1020, '9') + "\n", 0,
+            std::nullopt },
         WriteCase { "set after the slot with another command", "fov 90\nfov 80; echo\n", 0, std::nullopt },
         WriteCase { "set after the slot, with a ; after it", "fov 90\nfov 80;\n", 0, std::nullopt },
         WriteCase { "set after the slot after another command", "fov 90\necho; fov 80\n", 0, std::nullopt },

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velkard::check;
@@ -85,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
             "unbind ESCAPE\r\nbind escape\r\n"
             "bind \"ESCAPE\" \"togglemenu\"\r\n",
             {} },
-        CheckCase { "a capital letter never fires", "BIND W +forward\r\n", { { 1, 6, W, "write \"w\"" } } },
+        CheckCase { "a capital letter never fires", "BIND W +forward\r\nBIND A +jump\r\nBIND Z +attack\r\n",
+            { { 1, 6, W, "write \"w\"" }, { 2, 6, W, "write \"a\"" }, { 3, 6, W, "write \"z\"" } } },
+        CheckCase {
+            "the characters beside the capitals are keys", "BIND @ +forward\r\nBIND [ +jump\r\n", {} },
         CheckCase { "unbind of an unknown key", "unbind k_ctrl\r\n", { { 1, 8, E, "isn't a valid key" } } },
         // Press and release.
         CheckCase { "+ text holding more commands", "BIND j \"+jump;+attack\"\r\n",
@@ -159,14 +163,30 @@ INSTANTIATE_TEST_SUITE_P(Findings, GameCheckTest,
 // A command the game's buffer cannot hold, and files its buffer cannot.
 TEST(GameCheck, FindsWhatTheBuffersCannotHold)
 {
-    const std::string longCommand = "echo " + std::string(1100, 'x') + "\r\n";
-    auto found = checkText(longCommand, Engine::current);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].column, 1024);
-    EXPECT_EQ(found[0].severity, Severity::warning);
-    found = checkText(longCommand, Engine::original);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].severity, Severity::error);
+    // The game holds 1023 characters of a command, a CR before the line
+    // feed among them; from the 1024th on, a current engine drops the rest
+    // and the 1999 release overruns.
+    const std::pair<std::string, bool> commands[] = {
+        { "echo " + std::string(1018, 'x') + "\n", false },
+        { "echo " + std::string(1019, 'x') + "\n", true },
+        { "echo " + std::string(1017, 'x') + "\r\n", false },
+        { "echo " + std::string(1018, 'x') + "\r\n", true },
+        { "echo " + std::string(1100, 'x') + "\r\n", true },
+    };
+    for (const auto& [command, tooLong] : commands) {
+        SCOPED_TRACE(std::to_string(command.size()) + " characters with the line end");
+        auto found = checkText(command, Engine::current);
+        ASSERT_EQ(found.size(), tooLong ? 1u : 0u);
+        if (tooLong) {
+            EXPECT_EQ(found[0].column, 1024);
+            EXPECT_EQ(found[0].severity, Severity::warning);
+        }
+        found = checkText(command, Engine::original);
+        ASSERT_EQ(found.size(), tooLong ? 1u : 0u);
+        if (tooLong) {
+            EXPECT_EQ(found[0].severity, Severity::error);
+        }
+    }
 
     // The 1999 release holds 8191 bytes; the bytes after a NUL are not read.
     std::string file;
@@ -174,7 +194,7 @@ TEST(GameCheck, FindsWhatTheBuffersCannotHold)
         file += "fov 90\n";
     file.resize(8191, '\n');
     EXPECT_TRUE(checkText(file, Engine::original).empty());
-    found = checkText(file + "\n", Engine::original);
+    auto found = checkText(file + "\n", Engine::original);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].line, 1);
     EXPECT_EQ(found[0].severity, Severity::error);

@@ -187,8 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, KeyBindingScenario,
             { "BIND SEMICOLON +forward", "BIND SEMICOLON +jump" }, single },
         Scenario { "blank key named", { commit(" ", 11), commit("", 27, false, " ") },
             { "BIND SPACE +jump", "BIND SPACE quit" }, single },
-        Scenario { "other punctuation as typed", { commit("/", 0), commit("'", 0) },
-            { "BIND / +forward", "BIND ' +forward" }, single },
+        Scenario { "other punctuation as typed, the capitals' neighbours too",
+            { commit("/", 0), commit("'", 0), commit("@", 0), commit("[", 0) },
+            { "BIND / +forward", "BIND ' +forward", "BIND @ +forward", "BIND [ +forward" }, single },
         Scenario { "whole sequence",
             { enter, commit("j", 11), commit("", 0, true), commit("", 27), stop, commit("", 0) },
             { "alias +vk_j \"+jump;-forward;quit\"; alias -vk_j \"-jump\"; BIND j +vk_j" }, single },
@@ -438,6 +439,65 @@ TEST(KeyBinding, NoSelectionReadsNoKey)
 {
     const CommitResult result = commitPress({}, { true, "\"", ";x", -1 });
     EXPECT_FALSE(result.append);
+}
+
+// Each movement as it is written: bound alone to the key w, and as one
+// word of a sequence.
+TEST(KeyBinding, WritesEachMovementAsTheGameNamesIt)
+{
+    struct Row
+    {
+        std::string item, single, sequence;
+        bool operator==(const Row&) const = default;
+    };
+    const std::vector<Row> expected = {
+        { "Move Forwards", "BIND w +forward", "+forward;" },
+        { "Move Backwards", "BIND w +back", "+back;" },
+        { "Move Left", "BIND w +left", "+left;" },
+        { "Move Right", "BIND w +right", "+right;" },
+        { "Strafe", "BIND w +strafe", "+strafe;" },
+        { "Strafe Right", "BIND w +moveright", "+moveright;" },
+        { "Strafe Left", "BIND w +moveleft", "+moveleft;" },
+        { "Look Down", "BIND w +lookdown", "+lookdown;" },
+        { "Look Up", "BIND w +lookup", "+lookup;" },
+        { "Freelook Mode", "BIND w +mlook", "+mlook;" },
+        { "Run", "BIND w +speed", "+speed;" },
+        { "Jump", "BIND w +jump", "+jump;" },
+        { "Bounce", "BIND w +moveup", "+moveup;" },
+        { "Attack", "BIND w +attack", "+attack;" },
+        { "Weapon 0", "BIND w \"impulse 0\"", " impulse 0;" },
+        { "Weapon 1", "BIND w \"impulse 1\"", " impulse 1;" },
+        { "Weapon 2", "BIND w \"impulse 2\"", " impulse 2;" },
+        { "Weapon 3", "BIND w \"impulse 3\"", " impulse 3;" },
+        { "Weapon 4", "BIND w \"impulse 4\"", " impulse 4;" },
+        { "Weapon 5", "BIND w \"impulse 5\"", " impulse 5;" },
+        { "Weapon 6", "BIND w \"impulse 6\"", " impulse 6;" },
+        { "Weapon 7", "BIND w \"impulse 7\"", " impulse 7;" },
+        { "Weapon 8", "BIND w \"impulse 8\"", " impulse 8;" },
+        { "Weapon 9", "BIND w \"impulse 9\"", " impulse 9;" },
+        { "Show Scores", "BIND w +showscores", "+showscores;" },
+        { "Message Mode", "BIND w messagemode", " messagemode;" },
+        { "Toggle Console", "BIND w toggleconsole", " toggleconsole;" },
+        { "Quit", "BIND w quit", " quit;" },
+        { "Pause", "BIND w pause", " pause;" },
+        { "Screen Up", "BIND w sizeup", " sizeup;" },
+        { "Screen Down", "BIND w sizedown", " sizedown;" },
+        { "Screenshot", "BIND w screenshot", " screenshot;" },
+        { "Clipping Mode", "BIND w noclip", " noclip;" },
+        { "God Mode", "BIND w god", " god;" },
+    };
+    const KeyPageState collecting = enterSequence({});
+    const std::string head = "BIND w \"";
+    std::vector<Row> rows;
+    for (int i = 0; i < int(kMovementCount); ++i) {
+        const CommitInput input { false, "w", "k_shift", i };
+        const std::string sequence = commitPress(collecting, input).state.sequence;
+        rows.push_back({ std::string(kMovements[std::size_t(i)].item), commitPress({}, input).append.value(),
+            sequence.starts_with(head) ? sequence.substr(head.size()) : sequence });
+    }
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], expected[i]) << "index " << i << ": " << rows[i].item;
 }
 
 } // namespace

@@ -76,52 +76,58 @@ Tokens meant(std::size_t i, bool off)
     return velkard::test::tokenize(command);
 }
 
-// The key fields, and the key of the keyboard that the user meant.
+// The key fields, the name the line gives the key, and the key of the
+// keyboard that the user meant.
 struct Key
 {
     const char* key;
     const char* othrkey;
+    const char* name;
     const char* pressed;
     bool currentOnly = false; // a name only current engines know
 };
+// Every item of the drop-down but its last, empty one, in order.
+constexpr std::size_t kDropDownKeys = 13;
 const Key kKeys[] = {
-    // Every item of the drop-down.
-    { "", "k_shift", "SHIFT" },
-    { "", "k_ctrl", "CTRL" },
-    { "", "k_alt", "ALT" },
-    { "", "k_space", " " },
-    { "", "k_enter", "ENTER" },
-    { "", "k_pgdn", "PGDN" },
-    { "", "k_pgup", "PGUP" },
-    { "", "k_end", "END" },
-    { "", "k_insert", "INS" },
-    { "", "k_home", "HOME" },
-    { "", "k_del", "DEL" },
-    { "", "mouse1", "MOUSE1" },
-    { "", "mouse2", "MOUSE2" },
+    { "", "k_shift", "SHIFT", "SHIFT" },
+    { "", "k_ctrl", "CTRL", "CTRL" },
+    { "", "k_alt", "ALT", "ALT" },
+    { "", "k_space", "SPACE", " " },
+    { "", "k_enter", "ENTER", "ENTER" },
+    { "", "k_pgdn", "PGDN", "PGDN" },
+    { "", "k_pgup", "PGUP", "PGUP" },
+    { "", "k_end", "END", "END" },
+    { "", "k_insert", "INS", "INS" },
+    { "", "k_home", "HOME", "HOME" },
+    { "", "k_del", "DEL", "DEL" },
+    { "", "mouse1", "mouse1", "MOUSE1" },
+    { "", "mouse2", "mouse2", "MOUSE2" },
     // Typed into key, which wins over the drop-down.
-    { "w", "k_shift", "w" },
-    { "W", "mouse1", "w" },
-    { "1", "k_shift", "1" },
-    { "/", "k_shift", "/" },
-    { ";", "k_shift", ";" },
-    { " ", "k_shift", " " },
-    { "'", "k_shift", "'" },
+    { "w", "k_shift", "w", "w" },
+    { "W", "mouse1", "w", "w" },
+    { "1", "k_shift", "1", "1" },
+    { "/", "k_shift", "/", "/" },
+    { ";", "k_shift", "SEMICOLON", ";" },
+    { " ", "k_shift", "SPACE", " " },
+    { "'", "k_shift", "'", "'" },
     // Typed into the drop-down: its own items in any case, game key names.
-    { "", "K_SHIFT", "SHIFT" },
-    { "", "Mouse2", "MOUSE2" },
-    { "", "X", "x" },
-    { "", "F1", "F1" },
-    { "", "mwheelup", "MWHEELUP" },
-    { "", " ", " " },
-    { "", "kp_5", "KP_5", true },
-    { "", "MOUSE4", "MOUSE4", true },
+    { "", "K_SHIFT", "SHIFT", "SHIFT" },
+    { "", "Mouse2", "mouse2", "MOUSE2" },
+    { "", "X", "x", "x" },
+    { "", "F1", "F1", "F1" },
+    { "", "mwheelup", "mwheelup", "MWHEELUP" },
+    { "", " ", "SPACE", " " },
+    { "", "kp_5", "kp_5", "KP_5", true },
+    { "", "MOUSE4", "MOUSE4", "MOUSE4", true },
 };
 
 TEST(KeyBindingInTheGame, EveryMovementOnEveryKeyRunsWhatWasMeant)
 {
-    for (std::size_t i = 0; i + 1 < kNamedKeyCount; ++i) // every item but the empty one
+    ASSERT_EQ(kNamedKeyCount, kDropDownKeys + 1);
+    for (std::size_t i = 0; i < kDropDownKeys; ++i)
         ASSERT_EQ(kKeys[i].othrkey, kNamedKeys[i].item);
+    ASSERT_EQ(kNamedKeys.back().item, ""); // see EmptyKeyIsRefused
+    ASSERT_EQ(kNamedKeys.back().name, "");
     for (const Engine engine : kEngines) {
         for (const Key& k : kKeys) {
             if (k.currentOnly && engine != Engine::Current)
@@ -134,6 +140,8 @@ TEST(KeyBindingInTheGame, EveryMovementOnEveryKeyRunsWhatWasMeant)
                     ASSERT_EQ(kMovements[i].item, kMeant[i].item);
                     const CommitResult result = commitPress({}, { off, k.key, k.othrkey, int(i) });
                     ASSERT_TRUE(result.append);
+                    EXPECT_TRUE(result.append->starts_with("BIND " + std::string(k.name) + ' '))
+                        << *result.append;
                     GameConsole game(engine);
                     game.exec(*result.append + "\r\n");
                     const Tokens command = meant(i, off);
@@ -216,8 +224,9 @@ void expectSequenceInTheGame(
 // sequence on one of the keys in turn.
 TEST(KeyBindingInTheGame, EverySequenceWordRunsAndLetsGo)
 {
-    const Key keys[] = { { "J", "k_shift", "j" }, { "", "k_shift", "SHIFT" }, { "/", "", "/" },
-        { "", "k_space", " " }, { "", "mouse2", "MOUSE2" }, { ";", "", ";" }, { "", "F1", "F1" } };
+    const Key keys[] = { { "J", "k_shift", "j", "j" }, { "", "k_shift", "SHIFT", "SHIFT" },
+        { "/", "", "/", "/" }, { "", "k_space", "SPACE", " " }, { "", "mouse2", "mouse2", "MOUSE2" },
+        { ";", "", "SEMICOLON", ";" }, { "", "F1", "F1", "F1" } };
     std::size_t turn = 0;
     for (const bool off : { false, true }) {
         for (const bool afterHeld : { false, true }) {
@@ -261,7 +270,7 @@ TEST(KeyBindingInTheGame, FullSequenceRunsEveryWord)
         SCOPED_TRACE(line);
         EXPECT_LE(line.size(), velkard::kMaxLineLength);
         EXPECT_GE(line.size(), velkard::kMaxLineLength - 20);
-        expectSequenceInTheGame({ "q", "", "q" }, words, line);
+        expectSequenceInTheGame({ "q", "", "q", "q" }, words, line);
     }
 }
 

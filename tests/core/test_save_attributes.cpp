@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -154,22 +155,35 @@ TEST_P(SaveAttributes, NeverWidensAPermission)
     EXPECT_EQ(attribute(file, "system.posix_acl_access"), std::nullopt);
     EXPECT_EQ(statOf(file).st_mode & 07777, 0640u);
 
-    // The copy of the old text beside a file written in place: readable by
-    // the owning group only as far as the ACL's group entry (r), not as
-    // far as its mask (rw), which is all the mode shows.
+    // The copy of the old text beside a file written in place (kept, its
+    // removal failing): readable by the owning group only as far as the
+    // ACL's group entry (r), not as far as its mask (rw), which is all the
+    // mode shows; and not at all where the ACL cannot be read.
     ASSERT_TRUE(setAttribute(file, "system.posix_acl_access", kGuestAcl));
     fs::create_hard_link(file, dir / "linked.cfg");
-    velkard::failInPlaceStep(velkard::InPlaceStep::Restore);
-    std::string backup;
-    try {
-        newText().save(file);
-    } catch (const velkard::OldTextKeptAside& e) {
-        backup = e.backup();
+    using velkard::SaveCall;
+    struct Kept
+    {
+        const char* what;
+        std::map<SaveCall, int> failing;
+        mode_t groupBits;
+    };
+    const Kept cases[] = {
+        { "the ACL read", { { SaveCall::Unlink, EPERM } }, 0040 },
+        { "the ACL unread", { { SaveCall::Unlink, EPERM }, { SaveCall::GetAttribute, EIO } }, 0 },
+    };
+    for (const Kept& c : cases) {
+        SCOPED_TRACE(c.what);
+        velkard::Saved saved;
+        {
+            const filetest::FailingCalls keepTheCopy(c.failing);
+            saved = newText().save(file);
+        }
+        ASSERT_NE(saved.keptCopy, "");
+        EXPECT_EQ(statOf(saved.keptCopy).st_mode & 0070, c.groupBits);
+        EXPECT_EQ(attribute(saved.keptCopy, "system.posix_acl_access"), std::nullopt);
+        fs::remove(saved.keptCopy);
     }
-    velkard::failInPlaceStep(velkard::InPlaceStep::None);
-    ASSERT_NE(backup, "");
-    EXPECT_EQ(statOf(backup).st_mode & 0070, 0040u);
-    EXPECT_EQ(attribute(backup, "system.posix_acl_access"), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveAttributes, ::testing::Bool(), filetest::saveMethodName);

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,10 +29,20 @@ using velkard::Document;
 
 namespace {
 
+using filetest::FailingCalls;
 using filetest::namesIn;
 using SaveFaults = filetest::EachSaveMethod;
 using filetest::readFile;
 using velkard::SaveCall;
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
 
 Document documentOf(std::size_t lines, char fill)
 {
@@ -40,25 +51,6 @@ Document documentOf(std::size_t lines, char fill)
         doc.append(std::string(100, fill) + std::to_string(i));
     return doc;
 }
-
-// Each call the seam sees, failing those a case names with their errno.
-class FailingCalls
-{
-public:
-    explicit FailingCalls(std::map<SaveCall, int> failing)
-    {
-        velkard::setSaveCallSeam([this, failing = std::move(failing)](SaveCall call) {
-            calls_.push_back(call);
-            const auto it = failing.find(call);
-            return it == failing.end() ? 0 : it->second;
-        });
-    }
-    ~FailingCalls() { velkard::setSaveCallSeam({}); }
-    const std::vector<SaveCall>& calls() const { return calls_; }
-
-private:
-    std::vector<SaveCall> calls_;
-};
 
 TEST(SaveCalls, EachFailureKeepsTheOldFileOrFallsBack)
 {
@@ -70,30 +62,62 @@ TEST(SaveCalls, EachFailureKeepsTheOldFileOrFallsBack)
         std::vector<SaveCall> calls;
         const char* error; // empty: the save succeeds
         bool newText; // what the file holds afterwards
+        bool sameFile; // the file keeps its inode: the old one stands, or was written in place
     };
     const Case cases[] = {
-        // The file is flushed before the rename, the directory after it.
-        { "nothing fails", {}, { OpenNameless, SyncFile, Link, Rename, SyncDirectory }, "", true },
+        // The new file takes the old one's attributes and mode; its text is
+        // flushed before the rename, the directory after it.
+        { "nothing fails", {},
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile, Link,
+                Rename, SyncDirectory },
+            "", true, false },
         { "no nameless files here", { { OpenNameless, EOPNOTSUPP } },
-            { OpenNameless, OpenNamed, SyncFile, Rename, SyncDirectory }, "", true },
+            { OpenNameless, OpenNamed, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile,
+                Rename, SyncDirectory },
+            "", true, false },
         // Through /proc, then by the descriptor itself; then a named file.
         { "the nameless file cannot be linked", { { Link, EPERM } },
-            { OpenNameless, SyncFile, Link, Link, OpenNamed, SyncFile, Rename, SyncDirectory }, "", true },
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile, Link, Link,
+                OpenNamed, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile, Rename,
+                SyncDirectory },
+            "", true, false },
         { "no temporary file at all", { { OpenNameless, EOPNOTSUPP }, { OpenNamed, EROFS } },
-            { OpenNameless, OpenNamed }, "Cannot create file ", false },
-        { "the file cannot be flushed", { { SyncFile, EIO } }, { OpenNameless, SyncFile },
-            "Error writing file ", false },
+            { OpenNameless, OpenNamed }, "Cannot create file ", false, true },
+        { "the text cannot be written", { { Write, ENOSPC } },
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write },
+            "Error writing file ", false, true },
+        { "the file cannot be flushed", { { SyncFile, EIO } },
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile },
+            "Error writing file ", false, true },
+        // A named file's name is removed again.
         { "the named file cannot be flushed", { { OpenNameless, EOPNOTSUPP }, { SyncFile, EIO } },
-            { OpenNameless, OpenNamed, SyncFile }, "Error writing file ", false },
-        { "the rename fails", { { Rename, EIO } }, { OpenNameless, SyncFile, Link, Rename },
-            "Error writing file ", false },
+            { OpenNameless, OpenNamed, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile,
+                Unlink },
+            "Error writing file ", false, true },
+        { "the rename fails", { { Rename, EIO } },
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile, Link,
+                Rename, Unlink },
+            "Error writing file ", false, true },
         { "the named file's rename fails", { { OpenNameless, EOPNOTSUPP }, { Rename, EIO } },
-            { OpenNameless, OpenNamed, SyncFile, Rename }, "Error writing file ", false },
+            { OpenNameless, OpenNamed, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile,
+                Rename, Unlink },
+            "Error writing file ", false, true },
         // Renamed already: the new text stands, but it may not be on disk.
         { "the directory cannot be flushed", { { SyncDirectory, EIO } },
-            { OpenNameless, SyncFile, Link, Rename, SyncDirectory }, "Error writing file ", true },
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile, Link,
+                Rename, SyncDirectory },
+            "Error writing file ", true, false },
         { "the directory cannot be flushed on this file system", { { SyncDirectory, EINVAL } },
-            { OpenNameless, SyncFile, Link, Rename, SyncDirectory }, "", true },
+            { OpenNameless, ListAttributes, ListAttributes, GetAttribute, Chmod, Write, SyncFile, Link,
+                Rename, SyncDirectory },
+            "", true, false },
+        // A new file that could not carry the old one's attributes: the old
+        // one is written in place instead (see the in-place save's calls).
+        { "the attributes cannot be read", { { ListAttributes, EIO } },
+            { OpenNameless, ListAttributes, ListAttributes, Open, OpenNamed, GetAttribute, Read, Write, Read,
+                RemoveAttribute, Chmod, SyncFile, SyncDirectory, Rename, SyncDirectory, Write, Truncate,
+                SyncFile, Unlink },
+            "", true, true },
     };
     const Document old = documentOf(3, 'o');
     const Document fresh = documentOf(5, 'n');
@@ -102,6 +126,7 @@ TEST(SaveCalls, EachFailureKeepsTheOldFileOrFallsBack)
         filetest::TempDir dir;
         const std::string target = dir / "game.cfg";
         old.save(target);
+        const ino_t inode = inodeOf(target);
         FailingCalls seam(c.failing);
         if (*c.error)
             filetest::expectErrorText([&] { fresh.save(target); }, c.error + target);
@@ -109,6 +134,7 @@ TEST(SaveCalls, EachFailureKeepsTheOldFileOrFallsBack)
             EXPECT_NO_THROW(fresh.save(target));
         EXPECT_EQ(seam.calls(), c.calls);
         EXPECT_EQ(readFile(target), (c.newText ? fresh : old).text());
+        EXPECT_EQ(inodeOf(target) == inode, c.sameFile);
         EXPECT_EQ(dir.names(), std::vector<std::string> { "game.cfg" });
     }
 }

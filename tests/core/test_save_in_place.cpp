@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,11 +21,11 @@
 
 namespace fs = std::filesystem;
 using velkard::Document;
-using velkard::InPlaceStep;
-using velkard::SaveMethod;
+using velkard::SaveCall;
 
 namespace {
 
+using filetest::FailingCalls;
 using filetest::readFile;
 using filetest::TempDir;
 using filetest::writeFile;
@@ -43,26 +45,6 @@ struct stat statOf(const std::string& path)
     };
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st;
-}
-
-TEST(SaveMethod, RenamesUnlessTheNewFileWouldLoseSomething)
-{
-    struct Case
-    {
-        nlink_t links;
-        bool ownerKept;
-        SaveMethod method;
-    };
-    const Case cases[] = {
-        { 1, true, SaveMethod::Replace },
-        { 1, false, SaveMethod::InPlace },
-        { 2, true, SaveMethod::InPlace },
-        { 3, false, SaveMethod::InPlace },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.links) + " links, owner kept " + std::to_string(c.ownerKept));
-        EXPECT_EQ(velkard::saveMethodFor(c.links, c.ownerKept), c.method);
-    }
 }
 
 TEST_P(SaveInPlace, EveryHardLinkSeesTheNewText)
@@ -90,48 +72,183 @@ TEST_P(SaveInPlace, EveryHardLinkSeesTheNewText)
     EXPECT_EQ(filetest::namesIn(dir.path() / "other"), std::vector<std::string> { "linked.cfg" });
 }
 
-TEST(SaveInPlaceFailure, AFailedStepLeavesTheOldTextReadable)
+// What becomes of a save in place when one of its calls fails.
+enum class Outcome {
+    Refused, // "Cannot create file": nothing was written
+    OldText, // "Error writing file": the old text is in the file, and no copy is left
+    Saved, // the new text, and no copy left
+    SavedCopyKept, // the new text; the copy of the old one stays, and the save says where
+    KeptAside, // the old text could not be written back: it stays in the copy, which the error names
+    OldTextCopyKept, // the old text written back; its copy stays, and the error says where
+};
+
+struct Step
 {
-    // A hard link sends the save in place; a test seam fails one step.
-    struct Case
+    SaveCall call;
+    Outcome failed; // what that call failing alone leads to
+};
+
+// The calls of a save in place, in the order it makes them.
+constexpr Step kInPlaceCalls[] = {
+    { SaveCall::Open, Outcome::Refused }, // the file, to be written
+    { SaveCall::OpenNamed, Outcome::Refused }, // its backup, under a temporary name
+    { SaveCall::GetAttribute, Outcome::Saved }, // the file's ACL: unread, the backup's group gets nothing
+    { SaveCall::Read, Outcome::OldText }, // the old text read,
+    { SaveCall::Write, Outcome::OldText }, // written into the backup,
+    { SaveCall::Read, Outcome::OldText }, // to its end
+    { SaveCall::RemoveAttribute, Outcome::OldText }, // an ACL the backup inherited
+    { SaveCall::Chmod, Outcome::OldText }, // the backup's permissions
+    { SaveCall::SyncFile, Outcome::OldText }, // the backup flushed,
+    { SaveCall::SyncDirectory, Outcome::OldText }, // and its name
+    { SaveCall::Rename, Outcome::Saved }, // named for what it is, or left under its temporary name
+    { SaveCall::SyncDirectory, Outcome::Saved }, // that name flushed
+    { SaveCall::Write, Outcome::OldText }, // the new text over the old
+    { SaveCall::Truncate, Outcome::OldText }, // the file cut to its size
+    { SaveCall::SyncFile, Outcome::OldText }, // and flushed
+    { SaveCall::Unlink, Outcome::SavedCopyKept }, // the backup removed
+};
+constexpr std::size_t kNewTextWritten = 12; // the place of the new text's write
+
+// Where the new text fails, what follows it: the old text written back
+// from the backup, then the backup removed.
+constexpr Step kRestoreCalls[] = {
+    { SaveCall::Read, Outcome::KeptAside }, // the old text read from the backup,
+    { SaveCall::Write, Outcome::KeptAside }, // written into the file,
+    { SaveCall::Read, Outcome::KeptAside }, // to its end
+    { SaveCall::Truncate, Outcome::KeptAside }, // the file cut to its size
+    { SaveCall::SyncFile, Outcome::KeptAside }, // and flushed
+    { SaveCall::Unlink, Outcome::OldTextCopyKept }, // the backup removed
+};
+
+// newText() saved over a file with a second hard link, which sends the
+// save in place, the calls at the places given (from 0) failing with
+// their errno.
+struct InPlaceSave
+{
+    InPlaceSave(const std::string& oldText, std::map<std::size_t, int> failing)
     {
-        InPlaceStep step;
-        bool inFile; // the old text is still in the file, else in the backup
-    };
-    const Case cases[] = {
-        { InPlaceStep::Backup, true },
-        { InPlaceStep::Write, true },
-        { InPlaceStep::Restore, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.step));
-        TempDir dir;
-        const std::string file = dir / "game.cfg";
-        const std::string oldText = "name Old\r\n";
         writeFile(file, oldText);
         fs::create_hard_link(file, dir / "linked.cfg");
-        velkard::failInPlaceStep(c.step);
-        std::string backup;
+        FailingCalls seam({}, std::move(failing));
         try {
-            newText().save(file);
-            ADD_FAILURE() << "the save did not fail";
+            saved = newText().save(file);
         } catch (const velkard::OldTextKeptAside& e) {
-            backup = e.backup();
-            EXPECT_EQ(e.what(), "Error writing file " + file + "; its old text is kept in " + backup);
+            error = e.what();
+            reason = e.reason();
+            keptAside = e.backup();
         } catch (const velkard::Error& e) {
-            EXPECT_EQ(e.what(), "Error writing file " + file);
+            error = e.what();
+            reason = e.reason();
         }
-        velkard::failInPlaceStep(InPlaceStep::None);
-        if (c.inFile) {
-            EXPECT_EQ(backup, "");
-            EXPECT_EQ(readFile(file), oldText);
-            EXPECT_EQ(dir.names(), (std::vector<std::string> { "game.cfg", "linked.cfg" }));
-        } else {
-            ASSERT_EQ(fs::path(backup).parent_path(), dir.path());
-            EXPECT_EQ(readFile(backup), oldText);
-            EXPECT_EQ(dir.names().size(), 3u);
-        }
-        EXPECT_EQ(statOf(file).st_ino, statOf(dir / "linked.cfg").st_ino);
+        calls = seam.calls();
+    }
+
+    TempDir dir;
+    const std::string file = dir / "game.cfg";
+    const std::string backup = dir / ".game.cfg.velkard-backup";
+    std::vector<SaveCall> calls;
+    velkard::Saved saved;
+    std::string error; // what the save threw, "" for none
+    std::string reason;
+    std::string keptAside; // an OldTextKeptAside's backup
+};
+
+// Whatever call fails, the old text can be read, in the file or in the
+// copy the error names, and no other name is left; each hard link still
+// names the one file.
+void expectOutcome(const InPlaceSave& save, Outcome outcome, const std::string& oldText, const char* reason)
+{
+    const std::vector<std::string> names { "game.cfg", "linked.cfg" };
+    const std::vector<std::string> withBackup { ".game.cfg.velkard-backup", "game.cfg", "linked.cfg" };
+    const std::string writeError = "Error writing file " + save.file;
+    EXPECT_EQ(statOf(save.file).st_ino, statOf(save.dir / "linked.cfg").st_ino);
+    EXPECT_EQ(save.keptAside, outcome == Outcome::KeptAside ? save.backup : "");
+    EXPECT_EQ(save.reason, outcome == Outcome::Saved || outcome == Outcome::SavedCopyKept ? "" : reason);
+    switch (outcome) {
+    case Outcome::Refused:
+        EXPECT_EQ(save.error, "Cannot create file " + save.file);
+        EXPECT_EQ(readFile(save.file), oldText);
+        EXPECT_EQ(save.dir.names(), names);
+        break;
+    case Outcome::OldText:
+        EXPECT_EQ(save.error, writeError);
+        EXPECT_EQ(readFile(save.file), oldText);
+        EXPECT_EQ(save.dir.names(), names);
+        break;
+    case Outcome::Saved:
+        EXPECT_EQ(save.error, "");
+        EXPECT_EQ(readFile(save.file), newText().text());
+        EXPECT_EQ(save.saved.keptCopy, "");
+        EXPECT_EQ(save.dir.names(), names);
+        break;
+    case Outcome::SavedCopyKept:
+        EXPECT_EQ(save.error, "");
+        EXPECT_EQ(readFile(save.file), newText().text());
+        EXPECT_EQ(save.saved.keptCopy, save.backup);
+        EXPECT_EQ(save.saved.keptBecause, reason);
+        EXPECT_EQ(readFile(save.backup), oldText);
+        EXPECT_EQ(save.dir.names(), withBackup);
+        break;
+    case Outcome::KeptAside:
+        EXPECT_EQ(save.error, writeError + "; its old text is kept in " + save.backup);
+        EXPECT_EQ(readFile(save.backup), oldText);
+        EXPECT_EQ(save.dir.names(), withBackup);
+        break;
+    case Outcome::OldTextCopyKept:
+        EXPECT_EQ(save.error,
+            writeError + "; the copy of its old text " + save.backup
+                + " cannot be removed (Input/output error)");
+        EXPECT_EQ(readFile(save.file), oldText);
+        EXPECT_EQ(readFile(save.backup), oldText);
+        EXPECT_EQ(save.dir.names(), withBackup);
+        break;
+    }
+}
+
+std::vector<SaveCall> callsOf(std::span<const Step> steps)
+{
+    std::vector<SaveCall> calls;
+    for (const Step& step : steps)
+        calls.push_back(step.call);
+    return calls;
+}
+
+// The copy of the old text is on disk (flushed, and its name) before the
+// new text is written over it, and each call failing alone leaves the old
+// text readable.
+TEST(SaveInPlaceCalls, EachFailureLeavesTheOldTextReadable)
+{
+    const std::string oldText = "name Old\r\n"; // shorter than the new text
+    EXPECT_EQ(InPlaceSave(oldText, {}).calls, callsOf(kInPlaceCalls));
+    for (std::size_t i = 0; i < std::size(kInPlaceCalls); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i) + " fails");
+        const InPlaceSave save(oldText, { { i, EIO } });
+        ASSERT_GT(save.calls.size(), i);
+        EXPECT_EQ(save.calls[i], kInPlaceCalls[i].call);
+        expectOutcome(save, kInPlaceCalls[i].failed, oldText, "Input/output error");
+    }
+}
+
+// Where the new text cannot be written, the old one is written back from
+// the copy; where that fails too, the copy stays and the error names it.
+// The error's reason is the new text's.
+TEST(SaveInPlaceCalls, EachFailedRestoreKeepsTheOldTextAside)
+{
+    const std::string oldText = std::string(300, 'o') + "\r\n"; // longer than the new text
+    ASSERT_EQ(kInPlaceCalls[kNewTextWritten].call, SaveCall::Write);
+    std::vector<SaveCall> calls = callsOf(std::span(kInPlaceCalls).first(kNewTextWritten + 1));
+    for (const SaveCall call : callsOf(kRestoreCalls))
+        calls.push_back(call);
+    const InPlaceSave restored(oldText, { { kNewTextWritten, ENOSPC } });
+    EXPECT_EQ(restored.calls, calls);
+    expectOutcome(restored, Outcome::OldText, oldText, "No space left on device");
+    for (std::size_t i = 0; i < std::size(kRestoreCalls); ++i) {
+        SCOPED_TRACE("restore call " + std::to_string(i) + " fails");
+        const std::size_t at = kNewTextWritten + 1 + i;
+        const InPlaceSave save(oldText, { { kNewTextWritten, ENOSPC }, { at, EIO } });
+        ASSERT_GT(save.calls.size(), at);
+        EXPECT_EQ(save.calls[at], kRestoreCalls[i].call);
+        expectOutcome(save, kRestoreCalls[i].failed, oldText, "No space left on device");
     }
 }
 
@@ -247,6 +364,11 @@ std::string saveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const
     return filetest::runAs(uid, gid, groups, [&] { newText().save(path); });
 }
 
+// The file keeps its owner, group and mode. So does the copy of its old
+// text that a save in place makes, as far as it may: the copy is the
+// saver's, with the file's permissions, never more; its group may read it
+// only where the copy could be given the file's group, else the saver's
+// own group would read what the file never let it read.
 TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)
 {
     if (::geteuid() != 0)
@@ -259,12 +381,19 @@ TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)
         mode_t mode;
         std::vector<gid_t> saverGroups;
         bool inPlace;
+        gid_t backupGroup;
+        mode_t backupMode;
+        nlink_t links = 1;
     };
     const Case cases[] = {
-        { "another user's file, through a shared group", kOwner, kShared, 0660, { kShared }, true },
-        { "the saver's file, in a group the saver is in", kSaver, kShared, 0640, { kShared }, false },
-        { "the saver's file, in a group the saver is not in", kSaver, kOtherGroup, 0664, {}, true },
-        { "the saver's file, in the saver's group", kSaver, kSaver, 0600, {}, false },
+        { "another user's file, through a shared group", kOwner, kShared, 0660, { kShared }, true, kShared,
+            0660 },
+        { "the same, with two other hard links", kOwner, kShared, 0660, { kShared }, true, kShared, 0660, 3 },
+        { "the saver's file, in a group the saver is in", kSaver, kShared, 0640, { kShared }, false, kShared,
+            0640 },
+        { "the saver's file, in a group the saver is not in", kSaver, kOtherGroup, 0664, {}, true, kSaver,
+            0604 },
+        { "the saver's file, in the saver's group", kSaver, kSaver, 0600, {}, false, kSaver, 0600 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,16 +403,38 @@ TEST_P(SaveInPlace, KeepsTheOwnerAndGroupTheSaverCannotGive)
         writeFile(file, "name Old\r\n");
         ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        std::vector<std::string> names { "shared.cfg" };
+        for (nlink_t link = 1; link < c.links; ++link) {
+            names.push_back("link" + std::to_string(link) + ".cfg");
+            fs::create_hard_link(file, dir / names.back());
+        }
         const ino_t inode = statOf(file).st_ino;
 
         EXPECT_EQ(saveAs(kSaver, kSaver, c.saverGroups, file), "");
         const struct stat st = statOf(file);
-        EXPECT_EQ(readFile(file), newText().text());
+        for (const std::string& name : names)
+            EXPECT_EQ(readFile(dir / name), newText().text()) << name;
         EXPECT_EQ(st.st_uid, c.owner);
         EXPECT_EQ(st.st_gid, c.group);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_nlink, c.links);
         EXPECT_EQ(st.st_ino == inode, c.inPlace) << "the atomic rename is the normal way";
-        EXPECT_EQ(dir.names(), std::vector<std::string> { "shared.cfg" });
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(dir.names(), names);
+
+        // Saved again in place (another hard link sends it there), the
+        // copy's removal failing, so that it stays to be looked at.
+        fs::create_hard_link(file, dir / "linked.cfg");
+        {
+            const FailingCalls keepTheCopy({ { SaveCall::Unlink, EPERM } });
+            EXPECT_EQ(saveAs(kSaver, kSaver, c.saverGroups, file), "");
+        }
+        const std::string backup = dir / ".shared.cfg.velkard-backup";
+        const struct stat copy = statOf(backup);
+        EXPECT_EQ(readFile(backup), newText().text());
+        EXPECT_EQ(copy.st_uid, kSaver);
+        EXPECT_EQ(copy.st_gid, c.backupGroup);
+        EXPECT_EQ(copy.st_mode & 07777, c.backupMode);
     }
 }
 

@@ -1,11 +1,10 @@
 // The Execution Commands dialog on the real window: its command list, the
 // lines it appends and the ways an append fails.
+#include "TestSupport.h"
 #include "app/Application.h"
 #include "dialogs/Execpas.h"
 #include "gui/MessageBoxes.h"
 #include "mainpas/Mainpas.h"
-#include "rules/Tables.h"
-#include "text/Cp1252.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -100,11 +99,22 @@ void ExecDialogTest::listsTheCommandsInOrder()
     QCOMPARE(app_->exec->size(), QSize(427, 266));
     QListWidget* list = commands();
     QVERIFY(list->selectedItems().isEmpty());
-    // Every item, in order, as the command table holds it.
-    QCOMPARE(list->count(), int(velkard::rules::kCommands.size()));
-    for (int row = 0; row < list->count(); ++row)
-        QCOMPARE(list->item(row)->text(),
-            velkard::gui::fromCp1252(velkard::rules::kCommands[std::size_t(row)].item));
+    // Every item, in order.
+    const QStringList expected = { "ALIAS", "BF", "CLEAR", "CMD", "COM1", "COM2", "CONNECT", "DECIMATE_SFX",
+        "DECIMATE_SFX_SPEED", "DECIMATE_SFX_WIDTH", "DISCONNECT", "ECHO", "EDICT", "EDICTCOUNT", "EDICTS",
+        "EXEC", "FLY", "FOV", "FRAGLIMIT", "GOD", "GRABNEXTSND", "HOSTNAME", "IMPULSE0", "IMPULSE1",
+        "IMPULSE2", "IMPULSE3", "IMPULSE4", "IMPULSE5", "IMPULSE6", "IMPULSE7", "IMPULSE8", "IMPULSE9",
+        "KILL", "KILLSERVER", "LOOKSPRING", "MAP", "MESSAGEMODE", "MOUSE1", "MOUSE2", "MOUSE3", "NAME", "NO",
+        "NOCLIP", "NOSOUND", "NOTARGET", "NUMCHANNELS", "PAUSABLE", "PAUSE", "PLAY", "PLAYVOL", "POINTFILE",
+        "PROFILE", "PROGRESTART", "QUIT", "RECORD", "RESTART", "RMSR", "SAVESND", "SAY", "SBINFO",
+        "SCREENSHOT", "SENSITIVITY", "SIZEDOWN", "SIZEUP", "SLIST", "SOUND", "SOUNDINFO", "SOUNDLIST",
+        "SPAWN", "STATUS", "STOPSOUND", "STUFFCMDS", "TEAMPLAY", "TEMP1", "TIMELIMIT", "TIMEREFRESH",
+        "TOGGLECONSOLE", "VERSION", "VIEWSIZE", "YES", "D_ADRAWFLAT", "HOST_SPEEDS", "NET_STATS",
+        "NET_SPEEDS ", "R_ALIASSTATS", "R_CLEARCOLOR", "R_CSHIFT", "R_DMABUF", "R_DRAWENTITIES", "R_DRAWFLAT",
+        "R_DRAWORDER", "R_DSPEEDS", "R_EDGECOUNT", "R_FULLBRIGHT", "R_GRAPHHEIGHT", "R_SHOWPOLYS",
+        "R_SHOWVERTS", "R_SPEEDS", "R_TIMEGRAPH", "R_WAVE", "SCR_SHOWCACHETHRASH", "VID_DESCRIBECURRENTMODE",
+        "VID_DESCRIBEMODE", "VID_DESCRIBEMODES" };
+    QCOMPARE(velkard::test::rowTexts(list), expected);
     QVERIFY(!list->isSortingEnabled());
 }
 

@@ -457,17 +457,19 @@ void FileDialogsTest::saveIntoAFullFileSystem()
 
 void FileDialogsTest::saveThatCannotPutTheOldTextBackSaysWhereItIs()
 {
-    // A second hard link sends the save in place; the seam fails both the
-    // new text and the old one written back, as a failing disk would.
+    // A second hard link sends the save in place; the seam fails the file's
+    // every cut to size, for the new text and for the old one written back,
+    // as a failing disk would.
     const QByteArray old = "the file that was there\r\n";
     QVERIFY(writeFile(dirPath(QStringLiteral("mine.cfg")), old));
     QVERIFY(::link(QFile::encodeName(dirPath(QStringLiteral("mine.cfg"))).constData(),
                 QFile::encodeName(dirPath(QStringLiteral("link.cfg"))).constData())
         == 0);
-    velkard::failInPlaceStep(velkard::InPlaceStep::Restore);
+    velkard::setSaveCallSeam(
+        [](velkard::SaveCall call) { return call == velkard::SaveCall::Truncate ? EIO : 0; });
     answers_->queue(velkard::test::click(QStringLiteral("Replace")));
     saveAs(QStringLiteral("mine.cfg"));
-    velkard::failInPlaceStep(velkard::InPlaceStep::None);
+    velkard::setSaveCallSeam({});
 
     const QStringList backups
         = QDir(dirPath()).entryList({ QStringLiteral(".mine.cfg.*") }, QDir::Files | QDir::Hidden);

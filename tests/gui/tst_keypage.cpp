@@ -3,8 +3,6 @@
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "mainpas/Mainpas.h"
-#include "rules/Tables.h"
-#include "text/Cp1252.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,9 +12,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using velkard::gui::fromCp1252;
 using velkard::test::child;
-namespace rules = velkard::rules;
 
 class KeyPageTest : public velkard::test::ProgramTest
 {
@@ -72,15 +68,20 @@ void KeyPageTest::startsInSingleState()
 {
     QCOMPARE(shown(), QStringLiteral("000"));
     QCOMPARE(w<QComboBox>("othrkey")->currentText(), QStringLiteral("k_shift"));
-    // The lists show every item of their tables, in order.
+    // The lists show every item, in order; the last key names none.
     auto* othrkey = w<QComboBox>("othrkey");
-    QCOMPARE(othrkey->count(), int(rules::kNamedKeys.size()));
+    QStringList keys;
     for (int i = 0; i < othrkey->count(); ++i)
-        QCOMPARE(othrkey->itemText(i), fromCp1252(rules::kNamedKeys[std::size_t(i)].item));
-    auto* mvmnt = w<QListWidget>("mvmnt");
-    QCOMPARE(mvmnt->count(), int(rules::kMovements.size()));
-    for (int i = 0; i < mvmnt->count(); ++i)
-        QCOMPARE(mvmnt->item(i)->text(), fromCp1252(rules::kMovements[std::size_t(i)].item));
+        keys << othrkey->itemText(i);
+    QCOMPARE(keys,
+        QStringList({ "k_shift", "k_ctrl", "k_alt", "k_space", "k_enter", "k_pgdn", "k_pgup", "k_end",
+            "k_insert", "k_home", "k_del", "mouse1", "mouse2", "" }));
+    QCOMPARE(velkard::test::rowTexts(w<QListWidget>("mvmnt")),
+        QStringList({ "Move Forwards", "Move Backwards", "Move Left", "Move Right", "Strafe", "Strafe Right",
+            "Strafe Left", "Look Down", "Look Up", "Freelook Mode", "Run", "Jump", "Bounce", "Attack",
+            "Weapon 0", "Weapon 1", "Weapon 2", "Weapon 3", "Weapon 4", "Weapon 5", "Weapon 6", "Weapon 7",
+            "Weapon 8", "Weapon 9", "Show Scores", "Message Mode", "Toggle Console", "Quit", "Pause",
+            "Screen Up", "Screen Down", "Screenshot", "Clipping Mode", "God Mode" }));
     QCOMPARE(w<QLineEdit>("key")->maxLength(), 1);
     QCOMPARE(w<QLabel>("sequence")->text(), QString());
 }

@@ -5,8 +5,6 @@
 #include "dialogs/Execpas.h"
 #include "gui/TextColours.h"
 #include "mainpas/Mainpas.h"
-#include "rules/Tables.h"
-#include "text/Cp1252.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -137,9 +135,9 @@ void PagesTest::colourItemsShowMatchingSwatches()
     choosePage(main_, 1);
     auto colourOf
         = [](QRadioButton* button) { return button->icon().pixmap(12, 12).toImage().pixelColor(6, 6); };
-    QStringList names;
-    for (const velkard::rules::Colour& colour : velkard::rules::kColours)
-        names << velkard::gui::fromCp1252(colour.name);
+    // By number; a name shown twice shows the same swatch.
+    const QStringList names = { "White", "Brown", "Light Blue Green", "Green/Brown", "Maroon", "Light Brown",
+        "Pink", "Light Brown", "Purple", "Purple", "Gray Brown", "Hunter Green", "Yellow/Brown" };
     for (const char* group : { "Shirt", "Pant" }) {
         QCOMPARE(child<QGroupBox>(main_, group)->findChildren<QRadioButton*>().size(), 13);
         for (int i = 0; i < 13; ++i) {
@@ -217,10 +215,16 @@ void PagesTest::variableClickShowsDescription()
     QFETCH(QString, shown);
     choosePage(main_, 2);
     auto* variable = child<QListWidget>(main_, "variable");
-    QCOMPARE(variable->count(), int(velkard::rules::kVariables.size()));
-    for (int i = 0; i < variable->count(); ++i)
-        QCOMPARE(
-            variable->item(i)->text(), velkard::gui::fromCp1252(velkard::rules::kVariables[std::size_t(i)]));
+    QCOMPARE(velkard::test::rowTexts(variable),
+        QStringList({ "cl_angelspeedkey", "cl_backspeed", "cl_bob", "cl_bobcycle", "cl_bobup ",
+            "cl_forwardspeed", "cl_movespeedkey", "cl_nolerp", "cl_pitchcenterspeed", "cl_pitchdriftspeed",
+            "cl_pitchspeed", "cl_rollangle", "cl_rollspeed", "cl_sidespeed", "cl_ticrate", "cl_upspeed",
+            "cl_yawspeed", "host_framerate", "host_linerefresh", "net_messagetimeout", "net_nakgracetime",
+            "net_packettimeout", "scr_colorcon", "scr_conspeed", "scr_ofsx", "scr_ofsy", "scr_ofsz",
+            "scr_xparcon", "sfx_asynch", "snd_timing", "sv_accelerate", "sv_aim", "sv_friction", "sv_gravity",
+            "sv_idealpitchscale", "sv_maxspeed", "sv_nostep ", "sv_stopspeed", "sys_nostdout", "sys_ticrate",
+            "v_kickpitch", "v_kickroll", "v_kicktime", "vid_mode", "vid_nummodes", "vid_testmode",
+            "vid_wait" }));
     variable->scrollToItem(variable->item(row));
     clickItem(variable, row);
     auto* arg = child<QLabel>(main_, "arg");

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "check/GameFolders.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Execpas.h"
 #include "dialogs/Licnspas.h"
@@ -29,6 +30,11 @@ Application::Application()
     : session(currentDirectory())
     , find([this] { return std::make_unique<Tfind>(main); })
     , save([this] {
+        // A new configuration's first save starts where the game reads it,
+        // unless a file named another place.
+        if (!session.saveStartNamed())
+            if (const std::string folder = check::gameFolderOf(homeDirectory()); !folder.empty())
+                session.setSaveStart(folder, QStringLiteral("autoexec.cfg"), {});
         auto dialog = std::make_unique<Tsave>(session, main);
         // Every use of the dialog ends what waited for it: a successful
         // save lets it go on, a failed or cancelled one drops it.

@@ -27,7 +27,7 @@ RescueKeeper::RescueKeeper(Session& session, std::string directory, QObject* par
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &RescueKeeper::update);
-    session_.document().watch([this] { changed(); });
+    connect(&session_, &Session::documentChanged, this, &RescueKeeper::changed);
     static const bool registered = (std::atexit(writeAtExit), true);
     Q_UNUSED(registered);
     atExit = this;
@@ -35,7 +35,6 @@ RescueKeeper::RescueKeeper(Session& session, std::string directory, QObject* par
 
 RescueKeeper::~RescueKeeper()
 {
-    session_.document().watch({});
     if (atExit == this)
         atExit = nullptr;
     if (copy_ && !kept_)

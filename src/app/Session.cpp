@@ -9,6 +9,7 @@ Session::Session(const std::string& startDirectory, QObject* parent)
 {
     openStart_.directory = startDirectory;
     saveStart_.directory = startDirectory;
+    document_.watch([this] { emit documentChanged(); });
 }
 
 void Session::loadDocument(const std::string& path)
@@ -54,6 +55,7 @@ void Session::noteSaved(const std::string& path, const FileStamp& stamp)
     currentFile_ = path;
     stamp_ = stamp;
     reported_.reset();
+    emit documentSaved(path);
 }
 
 std::optional<FileStamp> Session::changedStamp() const
@@ -108,6 +110,7 @@ void Session::setSaveStart(const std::string& directory, const QString& name, co
     saveStart_.directory = directory;
     saveStart_.fileName = name;
     saveStart_.fileNameBytes = nameBytes;
+    saveStartNamed_ = true;
 }
 
 } // namespace velkard

@@ -89,13 +89,21 @@ public:
     // Where the Save dialog starts, and its file name, whose bytes are
     // nameBytes; once it exists it keeps its own.
     void setSaveStart(const std::string& directory, const QString& name, const std::string& nameBytes);
+    // Whether that was set for a file (opened, or given at start): where
+    // the Save dialog starts is then the file's, not the game folder.
+    bool saveStartNamed() const { return saveStartNamed_; }
 
 signals:
+    // After every change of the document's text or of its changes flag:
+    // each edit, load, and save.
+    void documentChanged();
     void documentReplaced();
     // After documentReplaced, for a file the user opened (or a rescue copy
     // of one).
     void documentOpened();
     void fileNameChanged(const QString& name);
+    // After noteSaved: the document is written to path.
+    void documentSaved(const std::string& path);
 
 private:
     Document document_;
@@ -106,6 +114,7 @@ private:
     std::optional<FileStamp> changedStamp() const;
     FileDialogStart openStart_;
     FileDialogStart saveStart_;
+    bool saveStartNamed_ = false;
 };
 
 } // namespace velkard

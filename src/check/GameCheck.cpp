@@ -1,9 +1,11 @@
 #include "check/GameCheck.h"
 
 #include "check/Checker.h"
+#include "check/GameFolders.h"
 #include "check/GameSettings.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
+#include "platform/Directory.h"
 #include "rules/ConsoleWords.h"
 #include "rules/KeyBinding.h"
 
@@ -727,6 +729,13 @@ CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::
                 findings.end());
         findings.insert(findings.begin(), *overflow);
     }
+    // A start file where the game never looks for it: the last of line
+    // 1's notes, as the window says it after a save.
+    if (readFolder && isUnreadStartFile(fileName, homeDirectory()))
+        findings.push_back({ 1, 1, Severity::note,
+            "the game never reads " + fileNameOf(fileName) + " in this folder: it "
+                + std::string(kWhereTheGameReads),
+            0 });
     findings.insert(findings.begin(), notes.begin(), notes.end());
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;

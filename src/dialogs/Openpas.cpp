@@ -23,6 +23,7 @@ Topen::Topen(velkard::Session& session, QWidget* parent)
     connect(&session_, &velkard::Session::fileNameChanged, this, &Topen::showFileName);
     connect(ui->Open, &QPushButton::clicked, this, &Topen::OpenClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Topen::CancelClick);
+    answerKeys(ui->fnam, ui->Open, ui->Cancel);
     finishSetup();
 }
 

@@ -24,10 +24,61 @@ Tsave::Tsave(velkard::Session& session, QWidget* parent)
     controls_->showFileName(start.fileName, start.fileNameBytes);
     connect(ui->Save, &QPushButton::clicked, this, &Tsave::SaveClick);
     connect(ui->Cancel, &QPushButton::clicked, this, &Tsave::CancelClick);
+    answerKeys(ui->fnam, ui->Save, ui->Cancel);
     finishSetup();
 }
 
 Tsave::~Tsave() = default;
+
+namespace velkard {
+namespace {
+
+// Writes the document; throws when it cannot be written, after an error box
+// of its own where the file may be left incomplete.
+void saveFile(Session& session, const std::string& path, const std::string& bytes, const QString& name)
+{
+    try {
+        // The document's save is atomic: a failed save leaves the file that
+        // was there as it was.
+        const Saved saved = session.document().save(path);
+        session.noteSaved(path, saved.stamp);
+        // Saved, but a copy of the old text stays where the directory keeps
+        // every name: the user is told where it is.
+        if (!saved.keptCopy.empty())
+            gui::showError(QStringLiteral("%1 was saved; the copy of its old text %2 cannot be removed")
+                               .arg(name, QFile::decodeName(QByteArray::fromStdString(saved.keptCopy))),
+                QString::fromLocal8Bit(saved.keptBecause));
+    } catch (const OldTextKeptAside& e) {
+        // The file may be incomplete: the user is told where its old text
+        // is.
+        gui::showError(QString::fromUtf8(e.what()), gui::reasonOf(e));
+        throw;
+    }
+    session.document().setModified(false);
+    // The open dialog's field records the current file name; it changes
+    // only once the file is written.
+    session.setSavedFileName(name, bytes);
+}
+
+} // namespace
+
+SaveOutcome saveDocument(Session& session, QWidget* parent, const std::string& path,
+    const std::string& nameBytes, const QString& name)
+{
+    // The file open here, written since by another program, is written
+    // over only when the user says so.
+    if (path == session.currentFile() && session.changedOnDisk() && !gui::askToOverwriteChanged(parent, name))
+        return SaveOutcome::Kept;
+    try {
+        saveFile(session, path, nameBytes, name);
+    } catch (const std::exception& e) {
+        gui::showInformation(QStringLiteral("Save Unsuccesful"), parent, gui::failureOf(e));
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+} // namespace velkard
 
 void Tsave::SaveClick()
 {
@@ -38,50 +89,18 @@ void Tsave::SaveClick()
         // so; the dialog then stays for another name.
         if (file && replacesAnotherFile(file->path) && !velkard::gui::askToReplace(this, ui->fnam->text()))
             return;
-        // The file open here, written since by another program, is written
-        // over only when the user says so.
-        if (file && file->path == session_.currentFile() && session_.changedOnDisk()
-            && !velkard::gui::askToOverwriteChanged(this, ui->fnam->text()))
+        auto outcome = velkard::SaveOutcome::Failed;
+        if (file)
+            outcome = velkard::saveDocument(session_, this, file->path, file->name, ui->fnam->text());
+        else
+            velkard::gui::showInformation(QStringLiteral("Save Unsuccesful"), this,
+                velkard::gui::failureOf(velkard::gui::notAFileName(ui->fnam->text(), "Cannot create file ")));
+        // Kept, the dialog stays for another name.
+        if (outcome == velkard::SaveOutcome::Kept)
             return;
-        bool saved = false;
-        try {
-            if (!file)
-                throw velkard::gui::notAFileName(ui->fnam->text(), "Cannot create file ");
-            saveFile(file->path, file->name, ui->fnam->text());
-            saved = true;
-        } catch (const std::exception& e) {
-            velkard::gui::showInformation(
-                QStringLiteral("Save Unsuccesful"), this, velkard::gui::failureOf(e));
-        }
         closeDialog();
-        emit saveEnded(saved);
+        emit saveEnded(outcome == velkard::SaveOutcome::Saved);
     });
-}
-
-void Tsave::saveFile(const std::string& path, const std::string& bytes, const QString& name)
-{
-    try {
-        // The document's save is atomic: a failed save leaves the file that
-        // was there as it was.
-        const velkard::Saved saved = session_.document().save(path);
-        session_.noteSaved(path, saved.stamp);
-        // Saved, but a copy of the old text stays where the directory keeps
-        // every name: the user is told where it is.
-        if (!saved.keptCopy.empty())
-            velkard::gui::showError(
-                QStringLiteral("%1 was saved; the copy of its old text %2 cannot be removed")
-                    .arg(name, QFile::decodeName(QByteArray::fromStdString(saved.keptCopy))),
-                QString::fromLocal8Bit(saved.keptBecause));
-    } catch (const velkard::OldTextKeptAside& e) {
-        // The file may be incomplete: the user is told where its old text
-        // is.
-        velkard::gui::showError(QString::fromUtf8(e.what()), velkard::gui::reasonOf(e));
-        throw;
-    }
-    session_.document().setModified(false);
-    // The open dialog's field records the current file name; it changes
-    // only once the file is written.
-    session_.setSavedFileName(name, bytes);
 }
 
 bool Tsave::replacesAnotherFile(const std::string& path) const

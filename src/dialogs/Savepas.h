@@ -4,12 +4,31 @@
 
 #include "gui/DialogBase.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 
+class QWidget;
+
 namespace velkard {
 class Session;
-}
+
+// How a save ended: the document written; not written, the boxes that say
+// why shown; or kept from writing over another program's change, as the
+// user answered.
+enum class SaveOutcome { Saved, Failed, Kept };
+
+// The save of the Save dialog, which Ctrl+S makes of the open file
+// without it: writes session's document to path, the file whose name is
+// nameBytes, shown as name, asking first over parent where it is the
+// current file and another program has changed it. Once written the
+// document has no changes left to save and the file is the session's
+// current one, named in the Open dialog's field; a copy of the old text
+// left behind is named in an error box. When it fails, "Save Unsuccesful"
+// says why over parent.
+SaveOutcome saveDocument(Session& session, QWidget* parent, const std::string& path,
+    const std::string& nameBytes, const QString& name);
+} // namespace velkard
 namespace velkard::gui {
 class FileControls;
 }
@@ -35,10 +54,6 @@ public slots:
     void CancelClick();
 
 private:
-    // Writes the document to path, the file whose name is bytes, shown as
-    // name. Throws when it cannot be written, after an error box of its own
-    // where the file may be left incomplete.
-    void saveFile(const std::string& path, const std::string& bytes, const QString& name);
     // Whether saving to path replaces a file other than the current one.
     bool replacesAnotherFile(const std::string& path) const;
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -48,12 +49,32 @@ void DialogBase::giveWay()
     returnToParent_ = true;
 }
 
+void DialogBase::answerKeys(QLineEdit* field, QPushButton* enter, QPushButton* escape)
+{
+    // The field passes Enter on to the dialog, which takes it below.
+    connect(field, &QLineEdit::returnPressed, enter, &QPushButton::click);
+    escape_ = escape;
+}
+
+void DialogBase::reject()
+{
+    if (escape_ && isVisible())
+        escape_->click();
+    else
+        QDialog::reject();
+}
+
 void DialogBase::keyPressEvent(QKeyEvent* event)
 {
     // QDialog closes on Escape and presses a default button on Enter; this
-    // program's dialogs do neither.
+    // program's dialogs do neither, but the file dialogs' Escape presses
+    // their Cancel.
     switch (event->key()) {
     case Qt::Key_Escape:
+        if (escape_)
+            escape_->click();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();

@@ -1,9 +1,13 @@
 // A dialog window of the program: created once, on first use, shown without
 // blocking (made visible, raised, activated) and hidden by its own buttons,
-// after which the main window is active again.
+// after which the main window is active again. Enter presses no button and
+// Escape closes nothing, but in the file dialogs (answerKeys).
 #pragma once
 
 #include <QDialog>
+
+class QLineEdit;
+class QPushButton;
 
 namespace velkard::gui {
 
@@ -22,18 +26,25 @@ public:
     // parent as it is: activated in between, it would take the keyboard
     // from the dialog shown next where activation arrives late (Wayland).
     void giveWay();
+    // Closed by the window manager: as Escape.
+    void reject() override;
 
 protected:
     // Call at the end of the constructor, after setupUi: fixes the size to
     // the form's, takes the default role from every button (Enter presses
     // none) and centres the dialog on the screen unless told not to.
     void finishSetup(bool centre = true);
+    // Enter in field presses enter and Escape presses escape, as in a file
+    // dialog of the desktop; so does the window manager's close. Without
+    // this, neither key does anything.
+    void answerKeys(QLineEdit* field, QPushButton* enter, QPushButton* escape);
 
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     bool returnToParent_ = true;
+    QPushButton* escape_ = nullptr;
 };
 
 // Centres a top-level window on the primary screen.

@@ -249,12 +249,11 @@ RescueAnswer askAboutRescue(QWidget* parent, const QString& name, const QString&
     return answer == 0 ? RescueAnswer::Open : answer == 1 ? RescueAnswer::Discard : RescueAnswer::Later;
 }
 
-void tellChangedOnDisk(QWidget* parent, const QString& name)
+namespace {
+
+// A box of its own beside parent, which stays usable: nothing waits for it.
+void tellWithoutWaiting(QWidget* parent, const QString& text, const QString& detail)
 {
-    const QString text
-        = QStringLiteral("%1 has been changed by another program since it was opened or saved here.")
-              .arg(name);
-    const QString detail = QStringLiteral("Saving it will ask before writing over that change.");
     if (detailedSink()) {
         detailedSink()(BoxKind::Notice, QStringLiteral("Velkard"), text, detail);
         return;
@@ -271,6 +270,27 @@ void tellChangedOnDisk(QWidget* parent, const QString& name)
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(Qt::convertFromPlainText(detail));
     box->show();
+}
+
+} // namespace
+
+void tellChangedOnDisk(QWidget* parent, const QString& name)
+{
+    tellWithoutWaiting(parent,
+        QStringLiteral("%1 has been changed by another program since it was opened or saved here.").arg(name),
+        QStringLiteral("Saving it will ask before writing over that change."));
+}
+
+void tellNotReadThere(QWidget* parent, const QString& name, const QString& folder, const QString& where)
+{
+    tellWithoutWaiting(parent, QStringLiteral("The game never reads %1 in %2.").arg(name, folder), where);
+}
+
+void tellRemoved(QWidget* parent, const QString& name)
+{
+    showBox(BoxKind::Information, QStringLiteral("Velkard"),
+        QStringLiteral("%1 has been removed since it was opened or saved here.").arg(name),
+        QStringLiteral("Choose where to save it in the Save dialog."), parent);
 }
 
 void guarded(const std::function<void()>& body) noexcept

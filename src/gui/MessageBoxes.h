@@ -47,6 +47,13 @@ bool askToOverwriteChanged(QWidget* parent, const QString& name);
 // Says the same without waiting: a box of its own beside parent, which
 // stays usable.
 void tellChangedOnDisk(QWidget* parent, const QString& name);
+// "The game never reads NAME in FOLDER.", without waiting, where saying
+// where it does.
+void tellNotReadThere(QWidget* parent, const QString& name, const QString& folder, const QString& where);
+// The file name, to be saved in place, is no longer there: "NAME has been
+// removed since it was opened or saved here.", in an information box over
+// parent; waits for OK.
+void tellRemoved(QWidget* parent, const QString& name);
 
 // A save in place of the file name was stopped before it ended, at time:
 // the file may be a mix, and its whole old text is in the copy named

@@ -54,12 +54,17 @@ using velkard::gui::guarded;
 
 namespace {
 
-// The desktop's keys for a command; the usual one where it has none.
-QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual)
+// The desktop's keys for a command; the usual one where it has none, or
+// first of all where it is to be there always (Save As, which a plain X11
+// desktop and sway leave without keys).
+QList<QKeySequence> keysFor(QKeySequence::StandardKey command, const char* usual, bool always = false)
 {
     QList<QKeySequence> keys = QKeySequence::keyBindings(command);
-    if (keys.isEmpty())
-        keys << QKeySequence(QString::fromLatin1(usual));
+    const QKeySequence key(QString::fromLatin1(usual));
+    if (always)
+        keys.removeAll(key);
+    if (always || keys.isEmpty())
+        keys.prepend(key);
     return keys;
 }
 
@@ -155,6 +160,12 @@ Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string d
     connectHandlers();
     createShortcuts();
     connect(&session_, &velkard::Session::documentOpened, this, &Tmain::showFile);
+    // The caption's mark follows the changes flag.
+    connect(&session_, &velkard::Session::documentChanged, this, [this] {
+        if (temp.modified() != marked_)
+            showCaption(caption_);
+    });
+    connect(&session_, &velkard::Session::documentSaved, this, &Tmain::tellWhereTheGameReads);
 #if QT_CONFIG(sessionmanager)
     // Called by the session manager, which waits for the answer.
     connect(
@@ -243,10 +254,11 @@ void Tmain::createPopupMenu()
         QAction* action = PopupMenu1->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(name));
         if (usual)
-            action->setShortcuts(keysFor(command, usual));
+            action->setShortcuts(keysFor(command, usual, command == QKeySequence::SaveAs));
         connect(action, &QAction::triggered, this, handler);
     };
-    add("Save1", "Save", &Tmain::Save1Click, QKeySequence::Save, "Ctrl+S");
+    // Save shows the Save dialog, as the toolbar's Save does.
+    add("Save1", "Save", &Tmain::Save1Click, QKeySequence::SaveAs, "Ctrl+Shift+S");
     add("OPen1", "Open", &Tmain::OPen1Click, QKeySequence::Open, "Ctrl+O");
     add("Load1", "New", &Tmain::Load1Click, QKeySequence::New, "Ctrl+N");
     add("Check1", "Check for the game", &Tmain::Check1Click, QKeySequence::UnknownKey, nullptr);
@@ -270,20 +282,29 @@ void Tmain::createShortcuts()
     const Key keys[] = {
         { ui->New, &Tmain::NewClick, QKeySequence::New, "Ctrl+N" },
         { ui->open, &Tmain::openClick, QKeySequence::Open, "Ctrl+O" },
-        { ui->Save, &Tmain::SaveClick, QKeySequence::Save, "Ctrl+S" },
+        { ui->Save, &Tmain::SaveClick, QKeySequence::SaveAs, "Ctrl+Shift+S" },
         { ui->Print, &Tmain::PrintClick, QKeySequence::Print, "Ctrl+P" },
         { ui->about, &Tmain::aboutClick, QKeySequence::HelpContents, "F1" },
         { ui->Exit, &Tmain::ExitClick, QKeySequence::Quit, "Ctrl+Q" },
     };
+    const auto addKeys
+        = [this](const QString& name, const QList<QKeySequence>& shortcuts, void (Tmain::*handler)()) {
+              auto* action = new QAction(this);
+              action->setObjectName(name);
+              action->setShortcuts(shortcuts);
+              addAction(action);
+              connect(action, &QAction::triggered, this, handler);
+              return action->shortcut().toString(QKeySequence::NativeText);
+          };
     for (const auto& [button, handler, command, usual] : keys) {
-        auto* action = new QAction(this);
-        action->setObjectName(button->objectName() + QStringLiteral("Key"));
-        action->setShortcuts(keysFor(command, usual));
-        addAction(action);
-        connect(action, &QAction::triggered, this, handler);
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(
-            button->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+        const QString key = addKeys(button->objectName() + QStringLiteral("Key"),
+            keysFor(command, usual, command == QKeySequence::SaveAs), handler);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), key));
     }
+    // The desktop's Save key writes the open file without the dialog.
+    const QString saveKey
+        = addKeys(QStringLiteral("SaveFileKey"), keysFor(QKeySequence::Save, "Ctrl+S"), &Tmain::saveOpenFile);
+    ui->Save->setToolTip(ui->Save->toolTip() + QStringLiteral("; %1 saves the open file").arg(saveKey));
 }
 
 void Tmain::connectHandlers()
@@ -333,7 +354,7 @@ void Tmain::FormCreate()
 void Tmain::FormActivate()
 {
     guarded([&] {
-        setWindowTitle(velkard::gui::captionFor(session_.fileName()));
+        showCaption(velkard::gui::captionFor(session_.fileName()));
         // A dialog may have added lines meanwhile (Execution Commands).
         if (settings_)
             settings_->showValues();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,9 @@ public slots:
     void OPen1Click();
     void SaveClick();
     void Save1Click();
+    // Ctrl+S: writes the open file in place, as the Save dialog's save
+    // does; the dialog shows for a document with no file.
+    void saveOpenFile();
     void PrintClick();
     void aboutClick();
     void About1Click();
@@ -126,6 +130,11 @@ protected:
 
 private:
     void FormCreate();
+    // The caption, marked while the document holds changes not saved.
+    void showCaption(const QString& caption);
+    // After a save: once for each file the game never reads where it was
+    // saved, a notice of where the game reads it.
+    void tellWhereTheGameReads(const std::string& path);
     void setupForm();
     void createPopupMenu();
     void createShortcuts();
@@ -213,4 +222,7 @@ private:
         velkard::check::Binding before;
     };
     std::optional<CommitNote> lastCommit_;
+    QString caption_ = QStringLiteral("Velkard"); // without the mark
+    bool marked_ = false;
+    std::set<std::string> toldUnread_;
 };

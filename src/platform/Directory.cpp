@@ -74,6 +74,14 @@ bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isMissing(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 std::string currentDirectory()
 {
     std::string buffer(256, '\0');
@@ -84,6 +92,12 @@ std::string currentDirectory()
             return "/";
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string homeDirectory()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
 }
 
 std::string absolutePath(std::string_view path)

@@ -25,8 +25,16 @@ DirectoryEntries readDirectory(const std::string& path);
 // Whether path resolves to a directory.
 bool isDirectory(const std::string& path);
 
+// Whether nothing is at path: no such name, a link to nothing, or a
+// directory on the way that is gone.
+bool isMissing(const std::string& path);
+
 // The process's current directory; "/" when it has none (removed).
 std::string currentDirectory();
+
+// The user's home directory, $HOME as the desktop's programs take it;
+// empty when it is not set.
+std::string homeDirectory();
 
 // path made absolute against the current directory, with ".", "..", and
 // repeated or final "/" resolved as text (links are not followed).

@@ -324,7 +324,9 @@ TEST(MendedResults, TellsOnlyTheFileWideErrorOfAFileTheGameDoesNotRun)
     // The rest of quake.rc and 15 bytes of the engine's own wait behind a
     // start file (the real engine: Host_Error "SZ_GetSpace: overflow without
     // allowoverflow set" once the file and what waits pass 262,144 bytes).
-    const filetest::TempDir dir;
+    const filetest::TempDir game;
+    const std::filesystem::path dir = game.path() / "id1"; // where the game reads it
+    std::filesystem::create_directory(dir);
     filetest::writeFile(dir / "autoexec.cfg", std::string(262130, '\n'));
     found = checkFile(dir / "autoexec.cfg", Engine::current).findings;
     ASSERT_EQ(found.size(), 1u) << listed(found);
@@ -338,7 +340,9 @@ TEST(MendedResults, TellsOnlyTheFileWideErrorOfAFileTheGameDoesNotRun)
 // its file does.
 TEST(StartFiles, KnowWhatTheOtherStartFilesDefine)
 {
-    const filetest::TempDir dir;
+    const filetest::TempDir game;
+    const std::filesystem::path dir = game.path() / "id1";
+    std::filesystem::create_directory(dir);
     filetest::writeFile(dir / "config.cfg",
         "bind F11 zoom_in\nbind q quake_mine\nbind e early\nearly\nquake_mine\nalias mine_cfg \"fov 90\"\n");
     filetest::writeFile(dir / "autoexec.cfg",

@@ -532,21 +532,23 @@ void FileDialogsTest::failedOpen_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("reason"); // how the box's informative text ends
+    // The caption's mark: the document keeps its change.
     QTest::newRow("the mask") << "*.cfg"
-                              << "Velkard - New File"
+                              << "Velkard - New File*"
                               << "*.cfg: A file name is not empty and holds no *, ? or /";
     QTest::newRow("missing file") << "absent.cfg"
-                                  << "Velkard - absent.cfg"
+                                  << "Velkard - absent.cfg*"
                                   << "absent.cfg: No such file or directory";
     QTest::newRow("a directory") << "folder.cfg"
-                                 << "Velkard - folder.cfg"
+                                 << "Velkard - folder.cfg*"
                                  << "folder.cfg: Is a directory";
     QTest::newRow("too large") << "big.cfg"
-                               << "Velkard - big.cfg"
+                               << "Velkard - big.cfg*"
                                << "Text greater than 32K";
-    QTest::newRow("out of the directory") << "../outside.cfg"
-                                          << "Velkard - ../outside.cfg"
-                                          << "../outside.cfg: A file name is not empty and holds no *, ? or /";
+    QTest::newRow("out of the directory")
+        << "../outside.cfg"
+        << "Velkard - ../outside.cfg*"
+        << "../outside.cfg: A file name is not empty and holds no *, ? or /";
 }
 
 void FileDialogsTest::failedOpen()

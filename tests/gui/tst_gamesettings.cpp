@@ -274,6 +274,15 @@ void GameSettingsTest::sliderWritesOnceLetGoOrAfterAPause()
     main_->SaveClick();
     QCOMPARE(changed().mid(2), (QStringList { "5:gamma 0.95", "6:host_maxfps 74" }));
     app_->save->closeDialog();
+
+    // Moved again, then Ctrl+S at once: the file written in place holds it.
+    QTRY_COMPARE(QApplication::activeWindow(), main_);
+    maxFps->setFocus();
+    QTest::keyClick(maxFps, Qt::Key_Right);
+    const QString shown = w<QLineEdit>("maxFpsValue")->text();
+    QTest::keySequence(maxFps, QKeySequence(QStringLiteral("Ctrl+S")));
+    QVERIFY(velkard::test::readAll(work_->filePath(QStringLiteral("autoexec.cfg")))
+                .contains(QStringLiteral("\r\nhost_maxfps %1\r\n").arg(shown).toLatin1()));
 }
 
 void GameSettingsTest::refusedValueShowsTheLimit_data()

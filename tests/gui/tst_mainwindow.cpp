@@ -467,8 +467,8 @@ void MainWindowTest::noAccessKeysDefaultButtonsOrOtherKeys()
         if (auto* label = qobject_cast<QLabel*>(widget))
             QVERIFY2(!label->text().contains(u'&'), qPrintable(label->objectName()));
         // Keys only for the toolbar's commands and the menu's items.
-        static const QStringList keyed { "NewKey", "openKey", "SaveKey", "PrintKey", "aboutKey", "ExitKey",
-            "Save1", "OPen1", "Load1", "Exit1", "About1" };
+        static const QStringList keyed { "NewKey", "openKey", "SaveKey", "SaveFileKey", "PrintKey",
+            "aboutKey", "ExitKey", "Save1", "OPen1", "Load1", "Exit1", "About1" };
         for (QAction* action : widget->actions())
             QVERIFY2(action->shortcut().isEmpty() || keyed.contains(action->objectName()),
                 qPrintable(action->objectName()));
@@ -517,7 +517,8 @@ void MainWindowTest::usualKeysDoWhatTheButtonsDo_data()
     QTest::addColumn<QString>("result");
     QTest::newRow("Ctrl+N") << "template";
     QTest::newRow("Ctrl+O") << "open";
-    QTest::newRow("Ctrl+S") << "save";
+    QTest::newRow("Ctrl+S") << "save"; // a new document's: the dialog
+    QTest::newRow("Ctrl+Shift+S") << "save";
     QTest::newRow("Ctrl+P") << "print";
     QTest::newRow("F1") << "about";
     QTest::newRow("Ctrl+Q") << "ended";
@@ -562,15 +563,15 @@ void MainWindowTest::keysAreShownInMenuAndHints()
         if (!action->isSeparator())
             menu << (action->text() + u' ' + action->shortcut().toString()).trimmed();
     QCOMPARE(menu,
-        QStringList({ "Save Ctrl+S", "Open Ctrl+O", "New Ctrl+N", "Check for the game", "Exit Ctrl+Q",
+        QStringList({ "Save Ctrl+Shift+S", "Open Ctrl+O", "New Ctrl+N", "Check for the game", "Exit Ctrl+Q",
             "About... F1" }));
     QStringList hints;
     for (const char* button : { "New", "open", "Save", "Print", "about", "Exit" })
         hints << child<QPushButton>(main_, button)->toolTip();
     QCOMPARE(hints,
         QStringList({ "Create a new player file. (Ctrl+N)", "Open an existing player file. (Ctrl+O)",
-            "Save configuration file (Ctrl+S)", "Print configuration file (Ctrl+P)", "About Velkard (F1)",
-            "Exit Velkard (Ctrl+Q)" }));
+            "Save configuration file (Ctrl+Shift+S); Ctrl+S saves the open file",
+            "Print configuration file (Ctrl+P)", "About Velkard (F1)", "Exit Velkard (Ctrl+Q)" }));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -92,30 +92,49 @@ void OtherWriterTest::saveAsksWhenTheFileChanged_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("answer"); // empty: nothing is asked
-    QTest::newRow("nobody") << "nothing"
-                            << "";
-    for (const char* how : { "rewrites it in place", "writes a text of the same size, in the same second",
-             "replaces it by a rename" })
-        for (const char* answer : { "Overwrite", "Cancel" })
-            QTest::addRow("%s, %s", how, answer) << how << answer;
-    QTest::newRow("the same text") << "touches it, its text the same"
-                                   << "";
+    QTest::addColumn<bool>("ctrlS"); // saved with Ctrl+S, else in the Save dialog
+    // Ctrl+S makes the Save dialog's save, question and all.
+    for (const bool ctrlS : { false, true }) {
+        const char* by = ctrlS ? ", Ctrl+S" : "";
+        QTest::addRow("nobody%s", by) << "nothing"
+                                      << "" << ctrlS;
+        for (const char* how : { "rewrites it in place", "writes a text of the same size, in the same second",
+                 "replaces it by a rename" })
+            for (const char* answer : { "Overwrite", "Cancel" })
+                QTest::addRow("%s, %s%s", how, answer, by) << how << answer << ctrlS;
+        QTest::addRow("the same text%s", by) << "touches it, its text the same"
+                                             << "" << ctrlS;
+    }
     QTest::newRow("gone") << "removes it"
-                          << "";
+                          << "" << false;
 }
 
 void OtherWriterTest::saveAsksWhenTheFileChanged()
 {
     QFETCH(QString, how);
     QFETCH(QString, answer);
+    QFETCH(bool, ctrlS);
     openAndEdit();
     writeAsAnotherProgram(how, file());
     const QByteArray theirs = readAll(file());
+    QWidget* asker = nullptr;
     if (!answer.isEmpty())
-        answers_->queue(click(answer));
+        answers_->queue([&](QMessageBox& box) {
+            asker = box.parentWidget();
+            click(answer)(box);
+        });
+    const auto save = [&] {
+        if (ctrlS) {
+            // The window's keys, once it is active again after a question.
+            QTRY_COMPARE(QApplication::activeWindow(), main_);
+            QTest::keySequence(child<QLineEdit>(main_, "name"), QKeySequence(QStringLiteral("Ctrl+S")));
+        } else {
+            app_->save->showDialog();
+            velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+        }
+    };
 
-    app_->save->showDialog();
-    velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+    save();
 
     QCOMPARE(answers_->questions,
         answer.isEmpty()
@@ -125,15 +144,16 @@ void OtherWriterTest::saveAsksWhenTheFileChanged()
     const bool saved = answer != u"Cancel";
     QCOMPARE(readAll(file()), saved ? QByteArray::fromStdString(main_->temp.text()) : theirs);
     QCOMPARE(main_->temp.modified(), !saved);
-    // Cancel leaves the Save dialog for another name.
-    QCOMPARE(app_->save->isVisible(), !saved);
+    // Cancel leaves the Save dialog for another name; Ctrl+S shows none.
+    QCOMPARE(app_->save.created() && app_->save->isVisible(), !saved && !ctrlS);
+    if (!answer.isEmpty())
+        QCOMPARE(asker, ctrlS ? static_cast<QWidget*>(main_) : app_->save.get());
     QVERIFY(boxes_->boxes.isEmpty());
 
     // Saved, the file is what the window knows: the next save asks nothing.
     if (saved) {
         QTest::keyClicks(child<QLineEdit>(main_, "name"), QStringLiteral("n"));
-        app_->save->showDialog();
-        velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
+        save();
         QCOMPARE(answers_->questions.size(), answer.isEmpty() ? 0 : 1);
         QVERIFY(!main_->temp.modified());
     }

@@ -66,6 +66,7 @@ void RescueTest::copyFollowsTheChanges_data()
     QTest::addColumn<QString>("then"); // what ends the changes
     QTest::addColumn<bool>("kept"); // a copy is left once the program has ended
     QTest::newRow("saved") << "Save" << false;
+    QTest::newRow("saved again with Ctrl+S") << "Ctrl+S" << false;
     QTest::newRow("discarded by New") << "New" << false;
     QTest::newRow("discarded at Exit") << "Exit" << false;
     QTest::newRow("ended from outside") << "keepNow" << true;
@@ -87,7 +88,7 @@ void RescueTest::copyFollowsTheChanges()
     QTRY_COMPARE(readAll(copy), QByteArray::fromStdString(main_->temp.text()));
     QVERIFY(readAll(copy).contains("name Annie"));
 
-    if (then == u"Save") {
+    if (then == u"Save" || then == u"Ctrl+S") {
         app_->save->showDialog();
         velkard::test::useFileDialog(app_->save.get(), QStringLiteral("mine.cfg"), "Save");
         QVERIFY(!main_->temp.modified());
@@ -95,6 +96,14 @@ void RescueTest::copyFollowsTheChanges()
         // The next change starts one anew.
         QTest::keyClicks(name, QStringLiteral("s"));
         QTRY_COMPARE(copies().size(), 1);
+        // Saved in place, it goes as after the dialog's save.
+        if (then == u"Ctrl+S") {
+            QTest::keySequence(name, QKeySequence(QStringLiteral("Ctrl+S")));
+            QVERIFY(!main_->temp.modified());
+            QVERIFY(copies().isEmpty());
+            QCOMPARE(readAll(state_->path() + QStringLiteral("/mine.cfg")),
+                QByteArray::fromStdString(main_->temp.text()));
+        }
     } else if (then == u"New") {
         answers_->queue(click(QStringLiteral("Discard")));
         QTest::mouseClick(child<QPushButton>(main_, "New"), Qt::LeftButton);
@@ -154,8 +163,9 @@ void RescueTest::leftCopyIsOffered()
         QCOMPARE(main_->temp.text(), text);
         QVERIFY(main_->temp.modified());
         QCOMPARE(app_->session.currentFile(), ofAFile ? file.toStdString() : std::string());
+        // Marked: its changes are still to be saved.
         QTRY_COMPARE(main_->windowTitle(),
-            ofAFile ? QStringLiteral("Velkard - mine.cfg") : QStringLiteral("Velkard - New File"));
+            ofAFile ? QStringLiteral("Velkard - mine.cfg*") : QStringLiteral("Velkard - New File*"));
         // Now this program's own copy: nothing is left for another start.
         QCOMPARE(copies().size(), 1);
         QCOMPARE(readAll(folder() + QLatin1Char('/') + copies()[0]), QByteArray::fromStdString(text));

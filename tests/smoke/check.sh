@@ -91,9 +91,11 @@ head -c 4194000 /dev/zero | tr '\0' x >hungry.cfg
 limit=
 # A sanitizer's own memory does not fit a limit on the address space.
 grep -q __asan_init "$binary" && kib_end=0 || kib_end=300000
+# The check must have run: a library that cannot start under the limit
+# (libgomp, below Qt) ends with status 1 too, saying nothing of the file.
 for kib in $(seq 30000 1024 $kib_end); do
-  if (ulimit -v "$kib"; env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --check --engine=quakespasm found.cfg >/dev/null 2>&1
-      [ $? = 1 ]); then
+  if (ulimit -v "$kib"; env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --check --engine=quakespasm found.cfg >probe 2>&1
+      [ $? = 1 ] && grep -q '^found.cfg:2:1: error: unknown command "FOV"' probe); then
     limit=$kib
     break
   fi
@@ -109,7 +111,7 @@ if [ -n "$limit" ]; then
 else
   echo "check: no limit on the address space lets a check run here (a sanitizer's shadow memory); not checked"
 fi
-rm -f sparse.cfg hungry.cfg
+rm -f sparse.cfg hungry.cfg probe
 
 # Bad usage: status 2, the reason and the usage on standard error.
 for args in "--check" "--check --engine=quake2 clean.cfg" "--engine=original clean.cfg"; do

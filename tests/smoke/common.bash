@@ -8,7 +8,7 @@
 # as a short client (xprop, xdotool) ends could not open the display.
 on_own_display() {
   if [ -z "${VELKARD_OWN_DISPLAY:-}" ]; then
-    rm -rf "$state" # the run on the display makes its own
+    rm -rf "$state" "$home" # the run on the display makes its own
     exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -noreset" \
       env VELKARD_OWN_DISPLAY=1 bash "$0" "$@"
   fi
@@ -17,10 +17,14 @@ on_own_display() {
 # The program started by the script, ended on exit whatever happens. Its
 # rescue copies go to a folder of the script's own, never the user's, so a
 # copy left there by another run asks nothing at start.
+# A home of its own too, so that a game folder of the user's is not where a
+# new configuration's Save dialog starts.
 pid=
 work=
 state=$(mktemp -d)
 export XDG_STATE_HOME=$state
+home=$(mktemp -d)
+export HOME=$home
 cleanup() {
   local status=$?
   if [ -n "$pid" ]; then
@@ -29,6 +33,7 @@ cleanup() {
   fi
   [ -z "$work" ] || rm -rf "$work"
   [ -z "$state" ] || rm -rf "$state"
+  [ -z "$home" ] || rm -rf "$home"
   exit "$status"
 }
 trap cleanup EXIT

@@ -61,9 +61,10 @@ offered_at_next_start() {
       xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'window id' && xdotool windowfocus --sync "$box" key Return
     done
     sleep 0.2
-    visible_window '^Velkard - mine.cfg$' >/dev/null && break
+    visible_window '^Velkard - mine\.cfg\*$' >/dev/null && break
   done
-  poll visible_window '^Velkard - mine.cfg$' || fail "$1: the copy was not opened as mine.cfg"
+  # Marked: the copy's changes are still to be saved.
+  poll visible_window '^Velkard - mine\.cfg\*$' || fail "$1: the copy was not opened as mine.cfg"
   one_copy_holds_ann || fail "$1: the opened copy is not kept by the new program"
   kill -TERM "$pid"
   ends_with "$1, the next start" $((128 + 15))

@@ -89,14 +89,17 @@ has_focus "Licensing & Legal Information" "About's Licensing/Legal"
 close "Licensing & Legal Information"
 has_focus "Velkard - New File" "the licensing text closed"
 
+# Escape closes a file dialog as its Cancel does; the close of its title
+# bar too.
 press -M ctrl -k o -m ctrl
 has_focus "Open Configuration File" "Ctrl+O"
-close "Open Configuration File"
-has_focus "Velkard - New File" "the Open dialog closed"
+press -k Escape
+has_focus "Velkard - New File" "the Open dialog closed by Escape"
 
 press -M ctrl -k s -m ctrl
 has_focus "Save Configuration File" "Ctrl+S"
 close "Save Configuration File"
+has_focus "Velkard - New File" "the Save dialog closed"
 
 # Execution Commands: the last control of the Variable Speeds page, the one
 # before the tab strip.
@@ -115,7 +118,7 @@ press -k Tab -k Left -k Left -M shift -k Tab -m shift -k a
 press -M ctrl -k n -m ctrl
 has_focus "Velkard" "New with a change"
 close "Velkard"
-has_focus "Velkard - New File" "the question cancelled"
+has_focus "Velkard - New File*" "the question cancelled"
 
 # Open of a file with the change unsaved: the question over the Open
 # dialog, whose Save (its default, Enter) has the Open dialog give way to

@@ -109,7 +109,11 @@ Read readHeld(const FileSettings& file, Engine engine, std::string_view action)
 {
     if (const Setting* set = file.held(action))
         return { set->value == "1" ? 1.0 : 0.0, true };
-    return { startValue(engine, "+" + std::string(action)) == "1" ? 1.0 : 0.0, false };
+    // Appended, not "+" + string: GCC 12 warns of that at -O3 (a false
+    // -Wrestrict), which fails the Release build with warnings as errors.
+    std::string pressed = "+";
+    pressed += action;
+    return { startValue(engine, pressed) == "1" ? 1.0 : 0.0, false };
 }
 
 SettingLine variableLine(std::string_view variable, double value)

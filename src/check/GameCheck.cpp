@@ -5,8 +5,8 @@
 #include "check/GameSettings.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
+#include "game/ConsoleWords.h"
 #include "platform/Directory.h"
-#include "rules/ConsoleWords.h"
 #include "rules/KeyBinding.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ namespace detail {
 
 namespace {
 
-using rules::lowerAscii;
-using rules::sameWithoutCase;
+using game::lowerAscii;
+using game::sameWithoutCase;
 
 // Whether name is word: a memcmp of a known length, which the compiler does
 // in place (the check tells apart every command it reads).
@@ -60,7 +60,7 @@ Reading readingOf(std::string_view name)
 std::string titlesOf(Engines set)
 {
     std::vector<std::string_view> titles;
-    for (const Engine engine : engines())
+    for (const game::Engine engine : engines())
         if (set & bit(engine))
             titles.push_back(profile(engine).title);
     std::string text;
@@ -95,9 +95,9 @@ const NameInfo& Checker::info(std::string_view name)
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
     info.reading = readingOf(lower);
-    for (const Engine engine : engines()) {
+    for (const game::Engine engine : engines()) {
         const Profile& p = profile(engine);
-        const GameNames& names = p.names();
+        const game::GameNames& names = p.names();
         const Engines b = bit(engine);
         if (names.isCommand(name))
             info.commands |= b;
@@ -171,7 +171,8 @@ void Checker::tokenize(std::size_t begin, std::size_t end, Words& out)
                 "to \"*/\" as a comment: quote a value that starts so");
         // Before the command's first word it is a comment as meant; after
         // it, it hides the rest of a value.
-        else if (comment.afterWord && (rules_.words == WordRules::netQuake || rules_.engine == Engine::fte))
+        else if (comment.afterWord
+            && (rules_.words == WordRules::netQuake || rules_.engine == game::Engine::fte))
             add(comment.at, Severity::warning,
                 "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
     }
@@ -224,19 +225,19 @@ void Checker::command(std::size_t begin, std::size_t end, char ender, int depth)
 // whole file is read: a key's or an alias's text may use an alias defined
 // later, since it runs later. Each name is told once, at its first use,
 // with the count of its other lines.
-void Checker::reportUnknown(Engine engine)
+void Checker::reportUnknown(game::Engine engine)
 {
     if (unknown_.empty())
         return;
     const Profile& p = profile(engine);
     const Engines self = bit(engine);
-    KeyedFoldedNames before;
+    game::KeyedFoldedNames before;
     if (p.defaultCfg)
         for (const std::string& alias : profile(*p.defaultCfg).names().defaultAliases())
             before.insert(alias);
     for (const std::string& alias : start_.before)
         before.insert(alias);
-    KeyedFoldedNames later;
+    game::KeyedFoldedNames later;
     for (const auto& [alias, file] : start_.after)
         later.insert(alias);
     const std::vector<std::size_t>& definedAt = aliasesAt_; // beside aliases_
@@ -275,7 +276,7 @@ void Checker::reportUnknown(Engine engine)
                 name.definedAt = here < definedAt.size() ? definedAt[here] : text_.size();
                 if (here >= definedAt.size())
                     for (const auto& [alias, file] : start_.after)
-                        if (rules::sameWithoutCase(alias, spelt)) {
+                        if (game::sameWithoutCase(alias, spelt)) {
                             name.laterFile = file;
                             break;
                         }
@@ -336,7 +337,7 @@ void Checker::reportUnknown(Engine engine)
             case Unknown::quiet:
                 severity = Severity::note;
                 text += std::string(p.title) + " has no command or variable of that name";
-                if (engine != Engine::ezquake)
+                if (engine != game::Engine::ezquake)
                     text += ", and says nothing of it";
                 else if (use.now)
                     text += "; while it starts it says nothing of it, and keeps \"NAME VALUE\" as a variable";
@@ -362,10 +363,10 @@ void Checker::reportUnknown(Engine engine)
 
 // Keys whose text presses an action through an alias and does not let it
 // go, and "+" aliases without their "-" alias.
-void Checker::reportHeld(Engine engine)
+void Checker::reportHeld(game::Engine engine)
 {
     const Engines self = bit(engine);
-    const GameNames& names = profile(engine).names();
+    const game::GameNames& names = profile(engine).names();
     std::string lower;
     // An alias defined more than once (a toggle) is left alone, since which
     // text runs depends on what ran before; so is one that binds a key or
@@ -425,7 +426,7 @@ void Checker::reportHeld(Engine engine)
     }
 }
 
-std::vector<Finding> Checker::findings(Engine engine, std::string_view fileName)
+std::vector<Finding> Checker::findings(game::Engine engine, std::string_view fileName)
 {
     reportUnknown(engine);
     reportHeld(engine);
@@ -433,7 +434,7 @@ std::vector<Finding> Checker::findings(Engine engine, std::string_view fileName)
     std::vector<Finding> out;
     const std::size_t slash = fileName.rfind('/');
     if (fileName.substr(slash == std::string_view::npos ? 0 : slash + 1) == "config.cfg"
-        && engine != Engine::ezquake && engine != Engine::fte)
+        && engine != game::Engine::ezquake && engine != game::Engine::fte)
         out.push_back({ 1, 1, Severity::note,
             "the game rewrites config.cfg when it quits, from its own bindings and saved variables: keep "
             "your "
@@ -473,11 +474,11 @@ using detail::StartContext;
 
 // The engines whose console reads a file as engine's does, so that one walk
 // serves them all.
-Engines readAlike(Engine engine)
+Engines readAlike(game::Engine engine)
 {
     const Profile& p = profile(engine);
     Engines set = 0;
-    for (const Engine other : engines()) {
+    for (const game::Engine other : engines()) {
         const Profile& o = profile(other);
         if (o.words == p.words && o.commentHidesSemicolon == p.commentHidesSemicolon
             && o.longestCommand == p.longestCommand && o.overruns == p.overruns
@@ -490,30 +491,30 @@ Engines readAlike(Engine engine)
 
 // The engine whose banner heads one of the file's first lines (ezQuake
 // writes a box of comment lines above its own).
-std::optional<Engine> bannerOf(std::string_view text)
+std::optional<game::Engine> bannerOf(std::string_view text)
 {
     for (int line = 0; line < 16 && !text.empty(); ++line) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view first = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        for (const Engine engine : engines()) {
+        for (const game::Engine engine : engines()) {
             const std::string_view banner = profile(engine).banner;
             if (!banner.empty() && first.starts_with(banner))
                 return engine;
         }
         if (first.starts_with("// ") && first.find(" config file (") != std::string_view::npos
             && first.find("FTE") != std::string_view::npos)
-            return Engine::fte;
+            return game::Engine::fte;
     }
     return std::nullopt;
 }
 
 struct Choice
 {
-    Engine engine = Engine::current;
+    game::Engine engine = game::Engine::current;
     std::size_t known = 0; // of the file's names, how many the engine knows
     std::size_t names = 0;
-    std::optional<Engine> next; // the engine that knows the most after it
+    std::optional<game::Engine> next; // the engine that knows the most after it
     std::size_t nextKnown = 0;
 };
 
@@ -524,7 +525,7 @@ struct Choice
 // every other's names too; then the order of engines().
 Choice chooseByNames(const Checker& checker)
 {
-    std::array<std::size_t, kEngineCount> known {};
+    std::array<std::size_t, game::kEngineCount> known {};
     std::size_t names = 0;
     for (std::size_t i = 0; i < checker.nameCount(); ++i) {
         const auto& info = checker.nameInfos()[i];
@@ -532,20 +533,20 @@ Choice chooseByNames(const Checker& checker)
         if (knownBy == 0 && (info.keys != 0 || checker.definesAlias(checker.nameAt(i))))
             continue; // a key name, or this file's alias
         ++names;
-        for (const Engine engine : engines())
+        for (const game::Engine engine : engines())
             if (knownBy & bit(engine))
                 ++known[static_cast<std::size_t>(engine)];
     }
-    const auto knownBy = [&](Engine engine) { return known[static_cast<std::size_t>(engine)]; };
+    const auto knownBy = [&](game::Engine engine) { return known[static_cast<std::size_t>(engine)]; };
     std::size_t most = 0;
-    for (const Engine engine : engines())
+    for (const game::Engine engine : engines())
         most = std::max(most, knownBy(engine));
     Choice choice;
     choice.names = names;
-    choice.engine = Engine::current;
-    if (knownBy(Engine::current) < most) {
+    choice.engine = game::Engine::current;
+    if (knownBy(game::Engine::current) < most) {
         bool found = false;
-        for (const Engine engine : engines())
+        for (const game::Engine engine : engines())
             if (knownBy(engine) == most
                 && (!found || profile(engine).names().size() < profile(choice.engine).names().size())) {
                 choice.engine = engine;
@@ -553,7 +554,7 @@ Choice chooseByNames(const Checker& checker)
             }
     }
     choice.known = knownBy(choice.engine);
-    for (const Engine engine : engines())
+    for (const game::Engine engine : engines())
         if (engine != choice.engine && (!choice.next || knownBy(engine) > choice.nextKnown)) {
             choice.next = engine;
             choice.nextKnown = knownBy(engine);
@@ -620,7 +621,7 @@ std::optional<Finding> bufferFinding(std::size_t size, const Profile& p, const S
 
 // What the other start files of fileName's folder define: they are read by
 // the same walk, their findings set aside.
-StartContext startOf(const std::string& fileName, Engine engine)
+StartContext startOf(const std::string& fileName, game::Engine engine)
 {
     StartContext context;
     const std::size_t slash = fileName.rfind('/');
@@ -667,17 +668,17 @@ StartContext startOf(const std::string& fileName, Engine engine)
     return context;
 }
 
-CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::string& fileName,
+CheckResult run(std::string_view bytes, std::optional<game::Engine> given, const std::string& fileName,
     bool readFolder, std::string_view howToChoose)
 {
     const std::string_view text = textBeforeNul(bytes);
     CheckResult result;
-    const std::optional<Engine> banner = given ? std::nullopt : bannerOf(text);
-    Engine engine = given.value_or(banner.value_or(Engine::current));
+    const std::optional<game::Engine> banner = given ? std::nullopt : bannerOf(text);
+    game::Engine engine = given.value_or(banner.value_or(game::Engine::current));
     const bool chosen = !given && !banner;
 
     std::size_t largest = 0;
-    for (const Engine e : engines())
+    for (const game::Engine e : engines())
         largest = std::max(largest, profile(e).buffer);
     StartContext start = readFolder ? startOf(fileName, engine) : StartContext {};
     std::vector<Finding> notes;
@@ -695,7 +696,7 @@ CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::
                     + (howToChoose.empty() ? std::string() : "; " + std::string(howToChoose)),
                 0 });
     } else {
-        auto walk = [&](Engine rules, Engines candidates) {
+        auto walk = [&](game::Engine rules, Engines candidates) {
             auto checker = std::make_unique<Checker>(text, profile(rules), candidates, start);
             checker->walk();
             return checker;
@@ -749,18 +750,19 @@ CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::
 
 } // namespace
 
-std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::string_view fileName)
+std::vector<Finding> checkText(std::string_view bytes, game::Engine engine, std::string_view fileName)
 {
     return run(bytes, engine, std::string(fileName), false, {}).findings;
 }
 
-CheckResult checkStartFile(std::string_view bytes, std::optional<Engine> engine, const std::string& fileName,
-    std::string_view howToChoose)
+CheckResult checkStartFile(std::string_view bytes, std::optional<game::Engine> engine,
+    const std::string& fileName, std::string_view howToChoose)
 {
     return run(bytes, engine, fileName, !fileName.empty(), howToChoose);
 }
 
-CheckResult checkFile(const std::string& fileName, std::optional<Engine> engine, std::string_view howToChoose)
+CheckResult checkFile(
+    const std::string& fileName, std::optional<game::Engine> engine, std::string_view howToChoose)
 {
     return checkStartFile(readFileText(fileName, kCheckedBytes), engine, fileName, howToChoose);
 }

@@ -583,7 +583,7 @@ void Tmain::resetFields()
 
 velkard::check::FileSettings Tmain::fileSettings() const
 {
-    return velkard::check::readSettings(temp.text(), velkard::check::Engine::current);
+    return velkard::check::readSettings(temp.text(), velkard::game::Engine::current);
 }
 
 void Tmain::showFile()

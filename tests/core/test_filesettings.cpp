@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace velkard::check;
+using namespace velkard::game;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // none, under both rule sets; the file-level findings; reading files.
 #include "FileTestSupport.h"
 #include "check/GameCheck.h"
-#include "check/NameSet.h"
 #include "document/Document.h"
+#include "game/NameSet.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace velkard::check;
+using namespace velkard::game;
 
 namespace {
 

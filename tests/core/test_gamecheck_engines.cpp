@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace velkard::check;
+using namespace velkard::game;
 
 namespace {
 

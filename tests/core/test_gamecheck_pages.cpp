@@ -19,6 +19,7 @@
 
 using namespace velkard::rules;
 using namespace velkard::check;
+using namespace velkard::game;
 
 namespace {
 

@@ -154,7 +154,7 @@ TEST(StartFile, TheCheckNotesOneTheGameNeverReads)
     // The check of text alone, as the window's of a new document, knows
     // no folder.
     for (const auto& f :
-        velkard::check::checkText("name Ann\n", velkard::check::Engine::current, "autoexec.cfg"))
+        velkard::check::checkText("name Ann\n", velkard::game::Engine::current, "autoexec.cfg"))
         EXPECT_NE(f.text, note);
 }
 

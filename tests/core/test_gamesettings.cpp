@@ -4,8 +4,8 @@
 // engine reads.
 #include "FileTestSupport.h"
 #include "GameConsole.h"
-#include "check/GameNames.h"
 #include "check/GameSettings.h"
+#include "game/GameNames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace velkard::check;
+using namespace velkard::game;
 
 namespace {
 

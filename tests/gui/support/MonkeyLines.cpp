@@ -67,11 +67,11 @@ LineShapes::LineShapes(std::vector<std::string> templateLines, std::vector<std::
     templateLines_.insert(templateLines.begin(), templateLines.end());
     for (std::string& command : commands)
         commandHeads_.push_back(std::move(command) + ' ');
-    const check::FileSettings none = check::readSettings("", check::Engine::current);
+    const check::FileSettings none = check::readSettings("", game::Engine::current);
     for (std::size_t s = 0; s < check::kGameSettingCount; ++s)
         for (const double value : { 0.0, 1.0, 2.0 })
             for (const check::SettingLine& line :
-                check::settingLines(none, static_cast<check::GameSetting>(s), check::Engine::current, value))
+                check::settingLines(none, static_cast<check::GameSetting>(s), game::Engine::current, value))
                 settingHeads_.insert(line.action ? line.line : std::string(line.name));
     for (const rules::Movement& movement : rules::kMovements) {
         const std::string word(movement.word);

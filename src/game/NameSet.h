@@ -3,7 +3,7 @@
 // defines.
 #pragma once
 
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace velkard::check {
+namespace velkard::game {
 
 // How a set of names holds, hashes and compares them: as spelt
 // (variables), or in ASCII without regard to case (commands, aliases, keys;
@@ -37,7 +37,7 @@ struct FoldedName
     static std::string held(std::string_view name)
     {
         std::string lower(name);
-        std::transform(lower.begin(), lower.end(), lower.begin(), rules::lowerAscii);
+        std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
         return lower;
     }
     static std::size_t hash(std::string_view name)
@@ -47,14 +47,14 @@ struct FoldedName
         // pick the slot.
         std::uint64_t hash = name.size();
         for (const char c : name)
-            hash = std::rotl(hash, 5) ^ static_cast<unsigned char>(rules::lowerAscii(c));
+            hash = std::rotl(hash, 5) ^ static_cast<unsigned char>(lowerAscii(c));
         return static_cast<std::size_t>(hash * 0x9E3779B97F4A7C15ull);
     }
     static bool same(std::string_view held, std::string_view name)
     {
         return held.size() == name.size()
-            && std::equal(held.begin(), held.end(), name.begin(),
-                [](char h, char c) { return h == rules::lowerAscii(c); });
+            && std::equal(
+                held.begin(), held.end(), name.begin(), [](char h, char c) { return h == lowerAscii(c); });
     }
 };
 
@@ -71,7 +71,7 @@ struct KeyedFoldedName : FoldedName
         std::uint64_t hash = key[0] ^ name.size();
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < name.size(); ++i) {
-            word |= std::uint64_t(static_cast<unsigned char>(rules::lowerAscii(name[i]))) << (8 * (i % 8));
+            word |= std::uint64_t(static_cast<unsigned char>(lowerAscii(name[i]))) << (8 * (i % 8));
             if (i % 8 == 7 || i + 1 == name.size()) {
                 hash = mix(word ^ key[1], hash ^ 0x9E3779B97F4A7C15ull);
                 word = 0;
@@ -256,4 +256,4 @@ private:
 using FoldedNames = NameSet<FoldedName>;
 using KeyedFoldedNames = NameSet<KeyedFoldedName>;
 
-} // namespace velkard::check
+} // namespace velkard::game

@@ -1,11 +1,12 @@
-// How the game's console cuts a line into words outside double quotes, as
-// far as the rules that write keys and values need it.
+// How the game's console cuts a line into words outside double quotes and
+// compares names, as far as the document's slots, the rules that write keys
+// and values, and the check need it.
 #pragma once
 
 #include <algorithm>
 #include <string_view>
 
-namespace velkard::rules {
+namespace velkard::game {
 
 // Whether the console takes c for a blank: every byte up to the blank, and
 // bytes 128 to 255.
@@ -33,8 +34,8 @@ constexpr char lowerAscii(char c)
 // alias and key names in ASCII without regard to case.
 constexpr bool sameWithoutCase(std::string_view a, std::string_view b)
 {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
-} // namespace velkard::rules
+} // namespace velkard::game

@@ -1,13 +1,13 @@
-#include "check/GameNames.h"
+#include "game/GameNames.h"
 
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
 
-namespace velkard::check {
+namespace velkard::game {
 
 // Generated at build time from data/game-names-*.txt, in the order of Engine.
 extern const char* const kNameLists[kEngineCount];
@@ -15,7 +15,7 @@ extern const char* const kNameLists[kEngineCount];
 std::string lowerCase(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), rules::lowerAscii);
+    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
     return out;
 }
 
@@ -93,4 +93,4 @@ const GameNames& gameNames(Engine engine)
     return *lists[i];
 }
 
-} // namespace velkard::check
+} // namespace velkard::game

@@ -4,7 +4,7 @@
 // file).
 #pragma once
 
-#include "check/NameSet.h"
+#include "game/NameSet.h"
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace velkard::check {
+namespace velkard::game {
 
 // The engines a file can be checked against: the 1999 source release,
 // Quakespasm (the current engine, as it has always been named here), the
@@ -73,4 +73,4 @@ const GameNames& gameNames(Engine engine);
 
 std::string lowerCase(std::string_view text);
 
-} // namespace velkard::check
+} // namespace velkard::game

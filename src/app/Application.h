@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/RescueKeeper.h"
-#include "app/Session.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Session.h"
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,6 @@
 #include "mainpas/Mainpas.h"
 
 #include "app/Application.h"
-#include "app/Session.h"
 #include "check/GameCheck.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Checkpas.h"
@@ -16,6 +15,7 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "gui/Session.h"
 #include "mainpas/GameSettingsPage.h"
 #include "mainpas/PageHelpers.h"
 #include "platform/DataFiles.h"

@@ -2,9 +2,9 @@
 // being edited in a small list, or "No problems found"; saving stays open.
 #include "TestSupport.h"
 #include "app/Application.h"
-#include "app/Session.h"
 #include "dialogs/Checkpas.h"
 #include "dialogs/Savepas.h"
+#include "gui/Session.h"
 #include "mainpas/Mainpas.h"
 #include "platform/DataFiles.h"
 

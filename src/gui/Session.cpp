@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "gui/Session.h"
 
 #include "document/FileBytes.h"
 

@@ -3,7 +3,6 @@
 // file saved where the game never reads it.
 #include "mainpas/Mainpas.h"
 
-#include "app/Application.h"
 #include "check/GameFolders.h"
 #include "dialogs/Savepas.h"
 #include "gui/Announcer.h"

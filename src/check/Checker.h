@@ -1,6 +1,7 @@
-// The check's walk of one file, shared by GameCheck.cpp (the walk, the
-// names told once the file is read, the choice of the engine) and
-// Readings.cpp (what each command the check reads makes of its words).
+// The check's walk of one file, shared by Checker.cpp (the walk and the
+// names told once the file is read), Readings.cpp (what each command the
+// check reads makes of its words) and GameCheck.cpp (the choice of the
+// engine).
 //
 // One walk serves every engine whose console cuts a file alike: each name
 // the file uses is looked up once in every engine's lists, and a finding
@@ -119,7 +120,7 @@ private:
     bool key(const Word& word, bool binds, Engines engines);
     void boundText(const Word& key, const Word& bound, int depth, Engines engines);
 
-    // GameCheck.cpp: what is told once the whole file is read.
+    // What is told once the whole file is read.
     void reportUnknown(game::Engine engine);
     void reportHeld(game::Engine engine);
 

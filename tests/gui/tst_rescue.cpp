@@ -187,7 +187,8 @@ void RescueTest::offerFitsOnTheScreen()
 {
     {
         velkard::RescueCopy left(folder().toStdString());
-        left.write("name Ann\r\n", (state_->path() + QStringLiteral("/mine.cfg")).toStdString(), std::nullopt);
+        left.write(
+            "name Ann\r\n", (state_->path() + QStringLiteral("/mine.cfg")).toStdString(), std::nullopt);
     }
     start();
     int width = 0;
@@ -199,7 +200,8 @@ void RescueTest::offerFitsOnTheScreen()
     });
     app_->offerRescues();
     QVERIFY(width > 0);
-    QVERIFY2(width <= room * 2 / 3, qPrintable(QStringLiteral("%1 px on a screen of %2").arg(width).arg(room)));
+    QVERIFY2(
+        width <= room * 2 / 3, qPrintable(QStringLiteral("%1 px on a screen of %2").arg(width).arg(room)));
 }
 
 QTEST_MAIN(RescueTest)

@@ -17,6 +17,13 @@
 namespace velkard::gui {
 namespace {
 
+// A box's informative text: plain text (a file name is never markup) that
+// wraps, as the box's main text does, rather than one line per paragraph.
+QString informative(const QString& detail)
+{
+    return Qt::convertFromPlainText(detail, Qt::WhiteSpaceNormal);
+}
+
 MessageSink& sink()
 {
     static MessageSink s;
@@ -58,7 +65,7 @@ void showBox(BoxKind kind, const QString& caption, const QString& text, const QS
     // The informative text follows no text format of its own: made rich
     // text from plain, a name in it is shown as it stands.
     if (!detail.isEmpty()) {
-        box.setInformativeText(Qt::convertFromPlainText(detail));
+        box.setInformativeText(informative(detail));
         // As wide as the detail needs, up to a third of the screen, and not
         // as narrow as a short main text would make it.
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
@@ -205,7 +212,7 @@ int askFirstSecondOrLater(QWidget* parent, const QString& text, const QString& d
     const QString& second, bool firstIsDefault)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Velkard"), text, QMessageBox::NoButton, parent);
-    box.setInformativeText(Qt::convertFromPlainText(detail));
+    box.setInformativeText(informative(detail));
     const QPushButton* buttons[] = { box.addButton(first, QMessageBox::AcceptRole),
         box.addButton(second, QMessageBox::DestructiveRole),
         box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole) };
@@ -268,7 +275,7 @@ void tellWithoutWaiting(QWidget* parent, const QString& text, const QString& det
     box->setWindowModality(Qt::NonModal);
     box->setWindowIcon(windowIcon());
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(Qt::convertFromPlainText(detail));
+    box->setInformativeText(informative(detail));
     box->show();
 }
 

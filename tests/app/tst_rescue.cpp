@@ -30,6 +30,7 @@ private slots:
     void copyFollowsTheChanges();
     void leftCopyIsOffered_data();
     void leftCopyIsOffered();
+    void offerFitsOnTheScreen();
 
 private:
     std::unique_ptr<QTemporaryDir> state_;
@@ -178,6 +179,29 @@ void RescueTest::leftCopyIsOffered()
     // Asked once: a copy left for later is not asked about again until
     // the next start.
     QCOMPARE(answers_->questions.size(), 1);
+}
+
+// The question's lines wrap: a box as wide as its longest sentence would
+// reach across the screen.
+void RescueTest::offerFitsOnTheScreen()
+{
+    {
+        velkard::RescueCopy left(folder().toStdString());
+        left.write(
+            "name Ann\r\n", (state_->path() + QStringLiteral("/mine.cfg")).toStdString(), std::nullopt);
+    }
+    start();
+    int width = 0;
+    int room = 0;
+    answers_->queue([&](QMessageBox& box) {
+        width = box.frameGeometry().width();
+        room = box.screen()->availableGeometry().width();
+        click(QStringLiteral("Later"))(box);
+    });
+    app_->offerRescues();
+    QVERIFY(width > 0);
+    QVERIFY2(
+        width <= room * 2 / 3, qPrintable(QStringLiteral("%1 px on a screen of %2").arg(width).arg(room)));
 }
 
 QTEST_MAIN(RescueTest)

@@ -177,7 +177,7 @@ void BM_ReadSettings(benchmark::State& state)
 {
     const velkard::Document document = fullDocument();
     for (auto _ : state) {
-        auto settings = velkard::check::readSettings(document.text(), velkard::check::Engine::current);
+        auto settings = velkard::check::readSettings(document.text(), velkard::game::Engine::current);
         benchmark::DoNotOptimize(settings);
     }
 }
@@ -498,7 +498,7 @@ const std::string& megabyteFile()
 void BM_CheckMegabyte(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto findings = velkard::check::checkFile(megabyteFile(), velkard::check::Engine::current).findings;
+        auto findings = velkard::check::checkFile(megabyteFile(), velkard::game::Engine::current).findings;
         benchmark::DoNotOptimize(findings.data());
     }
 }

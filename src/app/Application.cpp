@@ -119,6 +119,31 @@ std::unique_ptr<Application> Application::create(const std::string& dataDir)
     return app;
 }
 
+Topen& Application::openDialog()
+{
+    return *open.get();
+}
+
+Tsave& Application::saveDialog()
+{
+    return *save.get();
+}
+
+Texec& Application::execDialog()
+{
+    return *exec.get();
+}
+
+TAbout& Application::aboutDialog()
+{
+    return *About.get();
+}
+
+std::string Application::keepRescueNow()
+{
+    return rescue->keepNow();
+}
+
 void Application::noteMissingFile(const QString& fileName)
 {
     if (!missingAtStart_)

@@ -6,8 +6,9 @@
 #pragma once
 
 #include "app/RescueKeeper.h"
-#include "app/Session.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Session.h"
+#include "mainpas/MainpasHost.h"
 
 #include <QString>
 #include <functional>
@@ -53,7 +54,8 @@ private:
     std::unique_ptr<T> window_;
 };
 
-struct Application
+// The main window asks this for its dialogs (MainpasHost).
+struct Application final : MainpasHost
 {
     Session session;
     OnFirstUse<Tfind> find;
@@ -87,7 +89,7 @@ struct Application
     // The main window's creation could not load the data file fileName:
     // showWindows shows the missing-file notice naming it. Only the first
     // counts.
-    void noteMissingFile(const QString& fileName);
+    void noteMissingFile(const QString& fileName) override;
 
     // Shows the main window, then in front of it the missing-file notice
     // if a data file is missing.
@@ -103,10 +105,16 @@ struct Application
     // names ("closing"): Discard gives Now and Cancel No; Save shows the
     // save dialog and gives AfterSave, and then runs once that save
     // succeeds, never when it fails or is cancelled.
-    Proceed mayDropChanges(QWidget* parent, const QString& before, std::function<void()> then);
+    Proceed mayDropChanges(QWidget* parent, const QString& before, std::function<void()> then) override;
     // The question alone: "Save changes to NAME before BEFORE?", NAME the
     // current file's name or "the configuration".
     gui::SaveAnswer askToSave(QWidget* parent, const QString& before);
+
+    Topen& openDialog() override;
+    Tsave& saveDialog() override;
+    Texec& execDialog() override;
+    TAbout& aboutDialog() override;
+    std::string keepRescueNow() override;
 
 private:
     Application();

@@ -33,8 +33,8 @@ std::string whyUnreadable(const std::string& fileName, const Error& error)
 
 } // namespace
 
-int runCheck(const std::vector<std::string>& files, std::optional<check::Engine> engine, std::FILE* out,
-    std::FILE* err)
+int runCheck(
+    const std::vector<std::string>& files, std::optional<game::Engine> engine, std::FILE* out, std::FILE* err)
 {
     int status = 0;
     for (const std::string& file : files) {

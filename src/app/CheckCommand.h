@@ -16,7 +16,7 @@ namespace velkard {
 // file is checked by engine, or by the engine chosen for it. Returns 0
 // when there is no error or warning (notes do not count), 1 when there
 // are, 2 when a file could not be read.
-int runCheck(const std::vector<std::string>& files, std::optional<check::Engine> engine, std::FILE* out,
+int runCheck(const std::vector<std::string>& files, std::optional<game::Engine> engine, std::FILE* out,
     std::FILE* err);
 
 } // namespace velkard

@@ -23,7 +23,7 @@ struct CommandLine
     // by (none: the one that fits each file); no window is opened.
     bool check = false;
     std::vector<std::string> checkFiles;
-    std::optional<check::Engine> engine;
+    std::optional<game::Engine> engine;
     // Set when the program is to end at once with this status, after
     // printing out (to standard output) and errors (to standard error).
     std::optional<int> exitStatus;

@@ -1,6 +1,6 @@
 #include "app/RescueKeeper.h"
 
-#include "app/Session.h"
+#include "gui/Session.h"
 
 #include <cstdlib>
 

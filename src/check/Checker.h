@@ -1,6 +1,7 @@
-// The check's walk of one file, shared by GameCheck.cpp (the walk, the
-// names told once the file is read, the choice of the engine) and
-// Readings.cpp (what each command the check reads makes of its words).
+// The check's walk of one file, shared by Checker.cpp (the walk and the
+// names told once the file is read), Readings.cpp (what each command the
+// check reads makes of its words) and GameCheck.cpp (the choice of the
+// engine).
 //
 // One walk serves every engine whose console cuts a file alike: each name
 // the file uses is looked up once in every engine's lists, and a finding
@@ -27,8 +28,8 @@ inline constexpr int kMaxDepth = 3;
 
 // A set of engines, one bit each.
 using Engines = std::uint16_t;
-constexpr Engines kEveryEngine = (1u << kEngineCount) - 1;
-constexpr Engines bit(Engine engine)
+constexpr Engines kEveryEngine = (1u << game::kEngineCount) - 1;
+constexpr Engines bit(game::Engine engine)
 {
     return static_cast<Engines>(1u << static_cast<unsigned>(engine));
 }
@@ -92,7 +93,7 @@ public:
 
     // The findings for one engine of the candidates, in the order of their
     // places.
-    std::vector<Finding> findings(Engine engine, std::string_view fileName);
+    std::vector<Finding> findings(game::Engine engine, std::string_view fileName);
 
 private:
     friend struct Readings;
@@ -119,9 +120,9 @@ private:
     bool key(const Word& word, bool binds, Engines engines);
     void boundText(const Word& key, const Word& bound, int depth, Engines engines);
 
-    // GameCheck.cpp: what is told once the whole file is read.
-    void reportUnknown(Engine engine);
-    void reportHeld(Engine engine);
+    // What is told once the whole file is read.
+    void reportUnknown(game::Engine engine);
+    void reportHeld(game::Engine engine);
 
     std::string_view text_;
     const Profile& rules_;
@@ -134,9 +135,9 @@ private:
     std::array<Words, kMaxDepth + 1> words_; // one command's words at each depth, kept for their room
     std::array<std::vector<Part>, kMaxDepth + 1> parts_; // a bound text's commands at each depth, the same
     std::vector<Pending> findings_;
-    NameSet<KeyedExactName> names_; // every name at the head of a command or named as a key
+    game::NameSet<game::KeyedExactName> names_; // every name at the head of a command or named as a key
     std::vector<NameInfo> infos_; // beside names_
-    KeyedFoldedNames aliases_; // lower case, hashed with a key: the file chooses these names
+    game::KeyedFoldedNames aliases_; // lower case, hashed with a key: the file chooses these names
     struct Use
     {
         std::size_t offset;

@@ -6,7 +6,7 @@ namespace velkard::check {
 
 namespace {
 
-using rules::isConsoleBlank;
+using game::isConsoleBlank;
 
 // The bytes that end a word outside quotes: blanks, and the characters that
 // are words of their own (":" only to the 1999 release, none to the
@@ -17,7 +17,7 @@ constexpr ByteSet wordEnds(WordRules rules)
     for (int c = 0; c < 256; ++c)
         ends[static_cast<std::size_t>(c)] = isConsoleBlank(static_cast<char>(c));
     if (rules != WordRules::plain)
-        for (const char c : rules::kSingleCharacterWords)
+        for (const char c : game::kSingleCharacterWords)
             ends[static_cast<unsigned char>(c)] = c != ':' || rules == WordRules::original;
     return ends;
 }
@@ -35,13 +35,13 @@ const ByteSet& wordEndsOf(WordRules rules)
 
 } // namespace
 
-std::size_t commandBufferSize(Engine engine)
+std::size_t commandBufferSize(game::Engine engine)
 {
     return profile(engine).buffer;
 }
 
-Tokenizer::Tokenizer(Engine engine)
-    : blockComments_(profile(engine).words == WordRules::netQuake || engine == Engine::fte)
+Tokenizer::Tokenizer(game::Engine engine)
+    : blockComments_(profile(engine).words == WordRules::netQuake || engine == game::Engine::fte)
     , singleCharacterWords_(profile(engine).words != WordRules::plain)
     , wordEnds_(wordEndsOf(profile(engine).words))
 { }

@@ -9,8 +9,8 @@
 // are read alike.
 #pragma once
 
-#include "check/GameNames.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
+#include "game/GameNames.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ inline constexpr std::size_t kMaxName = 15;
 
 // The room of the command buffer a file is read into (a file of this size
 // or more is not run at all).
-std::size_t commandBufferSize(Engine engine);
+std::size_t commandBufferSize(game::Engine engine);
 
 // A yes or no for each byte value, for the loops that walk a text byte by
 // byte: one lookup in place of a row of comparisons.
@@ -122,7 +122,7 @@ struct Words
 class Tokenizer
 {
 public:
-    explicit Tokenizer(Engine engine);
+    explicit Tokenizer(game::Engine engine);
 
     // Cuts text[begin, end) into words; the words' views point into text.
     void tokenize(std::string_view text, std::size_t begin, std::size_t end, Words& out) const;

@@ -2,7 +2,7 @@
 
 #include "check/Console.h"
 #include "document/FileBytes.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 
 #include <algorithm>
 #include <climits>
@@ -107,11 +107,11 @@ int colourOf(int number)
 class SettingsReader
 {
 public:
-    SettingsReader(std::string_view text, Engine engine)
+    SettingsReader(std::string_view text, game::Engine engine)
         : text_(text)
         , engine_(engine)
         , tokenizer_(engine)
-        , names_(gameNames(engine))
+        , names_(game::gameNames(engine))
         , settings_(engine)
     { }
 
@@ -171,7 +171,7 @@ private:
         if (command == "alias") {
             // A name short enough, with a text (the 1999 release: with
             // none too, an empty one): defined from here on.
-            const std::size_t words = engine_ == Engine::original ? 2 : 3;
+            const std::size_t words = engine_ == game::Engine::original ? 2 : 3;
             if (w.size() >= words && w[1].text.size() < kMaxAliasName)
                 aliases_.insert(w[1].text);
         } else if (command == "name") {
@@ -207,24 +207,24 @@ private:
     static std::size_t trimmedEnd(std::string_view text)
     {
         std::size_t end = text.size();
-        while (end > 0 && rules::isConsoleBlank(text[end - 1]))
+        while (end > 0 && game::isConsoleBlank(text[end - 1]))
             --end;
         return end;
     }
 
     std::string_view text_;
-    Engine engine_;
+    game::Engine engine_;
     Tokenizer tokenizer_;
-    const GameNames& names_;
+    const game::GameNames& names_;
     FileSettings settings_;
     Words words_; // kept for its room
     std::vector<std::size_t> lineStarts_ { 0 };
     bool startsLine_ = true;
-    KeyedFoldedNames aliases_;
+    game::KeyedFoldedNames aliases_;
 };
 
-FileSettings::FileSettings(Engine engine)
-    : names_(gameNames(engine))
+FileSettings::FileSettings(game::Engine engine)
+    : names_(game::gameNames(engine))
 { }
 
 const Setting* FileSettings::variable(std::string_view name) const
@@ -262,7 +262,7 @@ std::optional<std::string> FileSettings::keyNumber(std::string_view key) const
     if (!names_.isKey(key))
         return std::nullopt;
     for (const auto& [name, character] : kCharacterKeys)
-        if (rules::sameWithoutCase(key, name))
+        if (game::sameWithoutCase(key, name))
             return std::string(1, character);
     std::string upper(key);
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -293,7 +293,7 @@ void FileSettings::bind(std::string_view key, std::optional<std::string> text, i
 
 const Setting* FileSettings::held(std::string_view action) const
 {
-    const auto found = held_.find(lowerCase(action));
+    const auto found = held_.find(game::lowerCase(action));
     return found == held_.end() ? nullptr : &found->second;
 }
 
@@ -308,7 +308,7 @@ void FileSettings::unbindAll(int line)
     unboundAll_ = line;
 }
 
-FileSettings readSettings(std::string_view text, Engine engine)
+FileSettings readSettings(std::string_view text, game::Engine engine)
 {
     return SettingsReader(textBeforeNul(text), engine).run();
 }

@@ -10,8 +10,8 @@
 // Values are in the file's Windows-1252.
 #pragma once
 
-#include "check/GameNames.h"
-#include "check/NameSet.h"
+#include "game/GameNames.h"
+#include "game/NameSet.h"
 
 #include <functional>
 #include <optional>
@@ -50,7 +50,7 @@ struct Binding
 class FileSettings
 {
 public:
-    explicit FileSettings(Engine engine = Engine::current);
+    explicit FileSettings(game::Engine engine = game::Engine::current);
 
     // The last value a command gave the variable, by the name as spelt; a
     // name the game has no variable of is kept too ("FOV" is not "fov").
@@ -85,10 +85,10 @@ private:
     struct Hash
     {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return KeyedFoldedName::hash(name); }
+        std::size_t operator()(std::string_view name) const { return game::KeyedFoldedName::hash(name); }
     };
 
-    const GameNames& names_;
+    const game::GameNames& names_;
     // Keyed hashes: the file chooses these names.
     std::unordered_map<std::string, Setting, Hash, std::equal_to<>> variables_;
     std::unordered_map<std::string, Binding> bindings_;
@@ -104,7 +104,7 @@ double variableNumber(std::string_view text);
 // What the game has after running text (a document's text, or a file's
 // bytes before the first NUL), its lines counted as the document counts
 // them. A text the engine's command buffer cannot hold sets nothing.
-FileSettings readSettings(std::string_view text, Engine engine);
+FileSettings readSettings(std::string_view text, game::Engine engine);
 
 // Where an edit of the setting held in variable goes so that the game takes
 // it: the setting's own line (slotLine, -1 when it has none) unless a later

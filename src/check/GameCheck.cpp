@@ -1,468 +1,19 @@
+// The check of a file: the engine chosen for it (its banner, or the names
+// it uses), the other start files of its folder, the command buffer's
+// room, and the walk by the engines that read it alike (Checker.cpp).
 #include "check/GameCheck.h"
 
 #include "check/Checker.h"
 #include "check/GameFolders.h"
-#include "check/GameSettings.h"
 #include "document/Document.h"
 #include "document/FileBytes.h"
 #include "platform/Directory.h"
-#include "rules/ConsoleWords.h"
-#include "rules/KeyBinding.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <memory>
 #include <sys/stat.h>
-#include <unordered_map>
 
 namespace velkard::check {
-
-namespace detail {
-
-namespace {
-
-using rules::lowerAscii;
-using rules::sameWithoutCase;
-
-// Whether name is word: a memcmp of a known length, which the compiler does
-// in place (the check tells apart every command it reads).
-template <std::size_t N> bool is(std::string_view name, const char (&word)[N])
-{
-    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
-}
-
-// name: a command's name in lower case.
-Reading readingOf(std::string_view name)
-{
-    if (is(name, "bind"))
-        return Reading::bind;
-    if (is(name, "unbind"))
-        return Reading::unbind;
-    if (is(name, "alias"))
-        return Reading::alias;
-    if (is(name, "set") || is(name, "seta"))
-        return Reading::set;
-    if (is(name, "name"))
-        return Reading::nickname;
-    if (is(name, "exec"))
-        return Reading::exec;
-    if (is(name, "changelevel"))
-        return Reading::changelevel;
-    if (is(name, "map") || is(name, "connect"))
-        return Reading::oneWord;
-    return Reading::none;
-}
-
-} // namespace
-
-// The engines of set, by their titles: "vkQuake", "Ironwail and vkQuake".
-std::string titlesOf(Engines set)
-{
-    std::vector<std::string_view> titles;
-    for (const Engine engine : engines())
-        if (set & bit(engine))
-            titles.push_back(profile(engine).title);
-    std::string text;
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == titles.size() ? " and " : ", ";
-        text += titles[i];
-    }
-    return text;
-}
-
-Checker::Checker(std::string_view text, const Profile& rules, Engines candidates, const StartContext& start)
-    : text_(text)
-    , rules_(rules)
-    , candidates_(candidates)
-    , start_(start)
-    , tokenizer_(rules.engine)
-{ }
-
-void Checker::walk()
-{
-    lineStarts_.push_back(0);
-    script(0, text_.size(), 0);
-}
-
-const NameInfo& Checker::info(std::string_view name)
-{
-    const std::size_t index = names_.add(name);
-    if (index < infos_.size())
-        return infos_[index];
-    NameInfo info;
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
-    info.reading = readingOf(lower);
-    for (const Engine engine : engines()) {
-        const Profile& p = profile(engine);
-        const GameNames& names = p.names();
-        const Engines b = bit(engine);
-        if (names.isCommand(name))
-            info.commands |= b;
-        if (names.isVariable(name))
-            info.spelt |= b;
-        if (names.isVariable(name) || (p.variablesFoldCase && names.variableInOtherCase(name)))
-            info.variables |= b;
-        if (names.isKey(name))
-            info.keys |= b;
-        for (const Profile::ValueWarning& warning : p.valueWarnings)
-            if (warning.variable == name)
-                info.valueWarnings |= b;
-    }
-    infos_.push_back(info);
-    return infos_.back();
-}
-
-// A line ends at a line feed, as grep -n counts lines; a carriage return
-// ends none, for the game either: one without a line feed after it is told.
-void Checker::carriageReturn(std::size_t at)
-{
-    if (at + 1 < text_.size() && text_[at + 1] == '\n')
-        return;
-    if (loneCRs_++ == 0)
-        firstLoneCR_ = at;
-}
-
-void Checker::add(std::size_t offset, Severity severity, std::string text, Engines engines)
-{
-    if ((engines & candidates_) == 0)
-        return;
-    // Most findings fall on the line the walk is in, the last indexed.
-    const auto next = offset >= lineStarts_.back()
-        ? lineStarts_.end()
-        : std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    const std::size_t start = *(next - 1);
-    findings_.push_back({ { static_cast<int>(next - lineStarts_.begin()),
-                              static_cast<int>(offset - start + 1), severity, std::move(text), offset },
-        engines });
-}
-
-// The command buffer. The walk of the whole file (depth 0) notes where the
-// lines start as it goes, so that the file is read once, and the findings
-// of a command see the lines up to its end.
-void Checker::script(std::size_t begin, std::size_t end, int depth)
-{
-    const auto lineEnds = [&](std::size_t at) {
-        if (depth != 0)
-            return;
-        if (text_[at] == '\n')
-            lineStarts_.push_back(at + 1);
-        else
-            carriageReturn(at);
-    };
-    const auto commands
-        = [&](std::size_t start, std::size_t stop, char ender) { command(start, stop, ender, depth); };
-    if (rules_.commentHidesSemicolon)
-        splitCommands<true>(text_, begin, end, lineEnds, commands);
-    else
-        splitCommands(text_, begin, end, lineEnds, commands);
-}
-
-// The tokenizer, with what its comments hide.
-void Checker::tokenize(std::size_t begin, std::size_t end, Words& out)
-{
-    tokenizer_.tokenize(text_, begin, end, out);
-    for (const CommentStart& comment : out.blockComments) {
-        if (rules_.words == WordRules::original)
-            add(comment.at, Severity::note,
-                "\"/*\" is text to the 1999 release, but Quakespasm and the engines of its line skip from it "
-                "to \"*/\" as a comment: quote a value that starts so");
-        // Before the command's first word it is a comment as meant; after
-        // it, it hides the rest of a value.
-        else if (comment.afterWord && (rules_.words == WordRules::netQuake || rules_.engine == Engine::fte))
-            add(comment.at, Severity::warning,
-                "the game skips from \"/*\" to \"*/\" as a comment: quote a value that starts so");
-    }
-}
-
-void Checker::command(std::size_t begin, std::size_t end, char ender, int depth)
-{
-    if (depth == 0 && rules_.longestCommand != 0 && end - begin > rules_.longestCommand) {
-        const std::string longest = std::to_string(rules_.longestCommand);
-        if (rules_.overruns)
-            add(begin + rules_.longestCommand, Severity::error,
-                "this command is longer than " + longest
-                    + " characters: the 1999 release overruns its buffer");
-        else {
-            add(begin + rules_.longestCommand, Severity::warning,
-                "this command is longer than " + longest + " characters: the game drops the rest, from here");
-            end = begin + rules_.longestCommand;
-            ender = '\0';
-        }
-    }
-    Words& words = words_[static_cast<std::size_t>(depth)];
-    tokenize(begin, end, words);
-    if (ender == ';' && words.commentOpen)
-        add(end, Severity::warning,
-            "a comment does not hide this \";\": the game ends the command here and runs what follows");
-    if (words.words.empty())
-        return;
-
-    const std::string_view name = words.words.front().text;
-    const NameInfo& known = info(name);
-    const std::size_t index = static_cast<std::size_t>(&known - infos_.data());
-    const Engines commands = known.commands;
-    // A command first, then (without the file's alias of that name) a
-    // variable.
-    const Engines variables = known.variables & ~commands;
-    const Reading reading = known.reading;
-    const Engines warns = known.valueWarnings;
-    if (commands & candidates_)
-        knownCommand(reading, commands, words, end, ender, depth);
-    if (variables & candidates_) {
-        oneWord(name, words, end, variables);
-        if (warns & variables)
-            valueWarning(name, words, warns & variables);
-    }
-    if ((~(commands | variables) & candidates_) && !aliases_.contains(name))
-        unknown_.push_back({ words.words.front().begin, index, depth == 0 });
-}
-
-// Names neither the engine nor this file's aliases know, told once the
-// whole file is read: a key's or an alias's text may use an alias defined
-// later, since it runs later. Each name is told once, at its first use,
-// with the count of its other lines.
-void Checker::reportUnknown(Engine engine)
-{
-    if (unknown_.empty())
-        return;
-    const Profile& p = profile(engine);
-    const Engines self = bit(engine);
-    KeyedFoldedNames before;
-    if (p.defaultCfg)
-        for (const std::string& alias : profile(*p.defaultCfg).names().defaultAliases())
-            before.insert(alias);
-    for (const std::string& alias : start_.before)
-        before.insert(alias);
-    KeyedFoldedNames later;
-    for (const auto& [alias, file] : start_.after)
-        later.insert(alias);
-    const std::vector<std::size_t>& definedAt = aliasesAt_; // beside aliases_
-
-    // What each name's uses come to, worked out at its first.
-    enum class Verdict { unseen, known, maybeBefore, caseError, elsewhere, unknown };
-    struct Name
-    {
-        Verdict verdict = Verdict::unseen;
-        std::size_t definedAt = 0; // where this file defines it, for maybeBefore
-        std::string_view laterFile; // a start file after this one that does
-        std::size_t finding = 0; // the finding told, and its other uses
-        int others = -1;
-    };
-    std::vector<Name> verdicts(names_.size());
-    std::vector<std::pair<std::size_t, int>> counts; // a finding, its other uses
-    const auto tell = [&](Name& name, std::size_t offset, Severity severity, std::string text) {
-        if (name.others >= 0) {
-            ++name.others;
-            return;
-        }
-        add(offset, severity, std::move(text), self);
-        name.finding = findings_.size() - 1;
-        name.others = 0;
-    };
-    for (const Use& use : unknown_) {
-        Name& name = verdicts[use.name];
-        const std::string& spelt = names_.at(use.name);
-        if (name.verdict == Verdict::unseen) {
-            const NameInfo& known = infos_[use.name];
-            const std::size_t here = std::min(aliases_.indexOf(spelt), definedAt.size());
-            if (((known.commands | known.variables) & self) || before.contains(spelt))
-                name.verdict = Verdict::known;
-            else if (here < definedAt.size() || later.contains(spelt)) {
-                name.verdict = Verdict::maybeBefore;
-                name.definedAt = here < definedAt.size() ? definedAt[here] : text_.size();
-                if (here >= definedAt.size())
-                    for (const auto& [alias, file] : start_.after)
-                        if (rules::sameWithoutCase(alias, spelt)) {
-                            name.laterFile = file;
-                            break;
-                        }
-            } else if (!p.variablesFoldCase && p.names().variableInOtherCase(spelt))
-                name.verdict = Verdict::caseError;
-            else if ((known.commands | known.variables) & ~self)
-                name.verdict = Verdict::elsewhere;
-            else
-                name.verdict = Verdict::unknown;
-        }
-        switch (name.verdict) {
-        case Verdict::unseen:
-        case Verdict::known:
-            break;
-        case Verdict::maybeBefore:
-            // Run as the file is read, before the alias exists.
-            if (use.now && use.offset < name.definedAt)
-                tell(name, use.offset, Severity::warning,
-                    "unknown command " + quoted(spelt) + " when this line runs: "
-                        + (name.laterFile.empty() ? std::string("a later line of this file")
-                                                  : std::string(name.laterFile))
-                        + " defines the alias after it");
-            break;
-        case Verdict::caseError:
-            tell(name, use.offset, Severity::error,
-                "unknown command " + quoted(spelt)
-                    + ": the game matches a variable's name only as spelt; did you mean "
-                    + quoted(*p.names().variableInOtherCase(spelt)) + "?");
-            break;
-        case Verdict::elsewhere: {
-            const NameInfo& known = infos_[use.name];
-            const Engines others = (known.commands | known.variables) & ~self;
-            std::string text = "only "
-                + (std::popcount(others) <= 3
-                        ? titlesOf(others) + (std::popcount(others) == 1 ? " knows " : " know ")
-                        : "other engines know ")
-                + spelt + ": " + std::string(p.title);
-            text += p.unknown == Unknown::prints ? " answers it \"Unknown command\""
-                : p.unknown == Unknown::quiet    ? " passes it over"
-                                                 : " hands it to the mod's QuakeC, which may know it";
-            tell(name, use.offset, Severity::note, std::move(text));
-            break;
-        }
-        case Verdict::unknown: {
-            std::string text = "unknown command " + quoted(spelt) + ": ";
-            Severity severity = Severity::warning;
-            switch (p.unknown) {
-            case Unknown::prints:
-                if (readByNoCurrentEngine(spelt)) {
-                    // The template's own line, kept as it has it.
-                    severity = Severity::note;
-                    text += "a variable of the template that no current engine reads; the game answers it "
-                            "\"Unknown command\"";
-                    break;
-                }
-                text += "the game has no command or variable of that name, and this file no alias";
-                break;
-            case Unknown::quiet:
-                severity = Severity::note;
-                text += std::string(p.title) + " has no command or variable of that name";
-                if (engine != Engine::ezquake)
-                    text += ", and says nothing of it";
-                else if (use.now)
-                    text += "; while it starts it says nothing of it, and keeps \"NAME VALUE\" as a variable";
-                else
-                    text += ": a server's mod may define it as an alias when you connect";
-                break;
-            case Unknown::toTheMod:
-                severity = Severity::note;
-                text += std::string(p.title)
-                    + " has no command or variable of that name: the mod's QuakeC may know it";
-                break;
-            }
-            tell(name, use.offset, severity, std::move(text));
-            break;
-        }
-        }
-    }
-    for (const Name& name : verdicts)
-        if (name.others > 0)
-            findings_[name.finding].finding.text += " (and " + std::to_string(name.others)
-                + (name.others == 1 ? " other line)" : " other lines)");
-}
-
-// Keys whose text presses an action through an alias and does not let it
-// go, and "+" aliases without their "-" alias.
-void Checker::reportHeld(Engine engine)
-{
-    const Engines self = bit(engine);
-    const GameNames& names = profile(engine).names();
-    std::string lower;
-    // An alias defined more than once (a toggle) is left alone, since which
-    // text runs depends on what ran before; so is one that binds a key or
-    // defines an alias (a toggle that rebinds its own key).
-    struct Definition
-    {
-        std::string_view text;
-        int count = 0;
-    };
-    std::vector<Definition> definitions(aliases_.size()); // beside aliases_
-    for (const AliasText& alias : aliasTexts_) {
-        definitions[alias.alias].text = alias.text;
-        ++definitions[alias.alias].count;
-    }
-    std::vector<std::string_view> holding(aliases_.size()); // the action each alias holds
-    bool holds = false;
-    std::vector<Part> parts;
-    for (std::size_t alias = 0; alias < definitions.size(); ++alias) {
-        if (definitions[alias].count != 1)
-            continue;
-        commandsOf(definitions[alias].text, parts);
-        const bool toggles = std::any_of(parts.begin(), parts.end(), [](const Part& part) {
-            return sameWithoutCase(part.word, "bind") || sameWithoutCase(part.word, "alias");
-        });
-        if (toggles)
-            continue;
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            if (held(parts[i]) && !letGoLater(parts, i)) {
-                holding[alias] = parts[i].word;
-                holds = true;
-                break;
-            }
-    }
-    if (holds)
-        for (const auto& [offset, word] : plainUses_) {
-            const std::size_t alias = aliases_.indexOf(word);
-            if (alias < holding.size() && !holding[alias].empty())
-                add(offset, Severity::warning,
-                    quoted(word) + " runs " + quoted(holding[alias])
-                        + ", which is never let go: a text that does not start with \"+\" runs on press only",
-                    self);
-        }
-    for (const auto& [offset, press] : releases_) {
-        lower.assign(press);
-        std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
-        if (names.isCommand(lower) || !aliases_.contains(lower))
-            continue;
-        lower[0] = '-';
-        if (aliases_.contains(lower) || names.isCommand(lower))
-            continue;
-        const std::string release = '-' + std::string(press.substr(1));
-        add(offset, Severity::warning,
-            "releasing this key runs " + quoted(release)
-                + ", which neither the game nor this file defines (Unknown command): define alias " + release
-                + " \"...\"",
-            self);
-    }
-}
-
-std::vector<Finding> Checker::findings(Engine engine, std::string_view fileName)
-{
-    reportUnknown(engine);
-    reportHeld(engine);
-    const Engines self = bit(engine);
-    std::vector<Finding> out;
-    const std::size_t slash = fileName.rfind('/');
-    if (fileName.substr(slash == std::string_view::npos ? 0 : slash + 1) == "config.cfg"
-        && engine != Engine::ezquake && engine != Engine::fte)
-        out.push_back({ 1, 1, Severity::note,
-            "the game rewrites config.cfg when it quits, from its own bindings and saved variables: keep "
-            "your "
-            "own lines in autoexec.cfg",
-            0 });
-    // How the engine's start differs, for one of its start files.
-    if (!start_.role.empty() && !profile(engine).startNote.empty())
-        out.push_back({ 1, 1, Severity::note, std::string(profile(engine).startNote), 0 });
-    if (loneCRs_ > 0) {
-        const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), firstLoneCR_);
-        out.push_back({ static_cast<int>(line - lineStarts_.begin()),
-            static_cast<int>(firstLoneCR_ - *(line - 1) + 1), Severity::warning,
-            "a carriage return without a line feed does not end a line for the game: it reads what follows "
-            "as "
-            "part of this command"
-                + (loneCRs_ > 1 ? " (" + std::to_string(loneCRs_) + " such line ends in the file)"
-                                : std::string()),
-            firstLoneCR_ });
-    }
-    for (Pending& pending : findings_)
-        if (pending.engines & self)
-            out.push_back(std::move(pending.finding));
-    std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    return out;
-}
-
-} // namespace detail
 
 namespace {
 
@@ -473,11 +24,11 @@ using detail::StartContext;
 
 // The engines whose console reads a file as engine's does, so that one walk
 // serves them all.
-Engines readAlike(Engine engine)
+Engines readAlike(game::Engine engine)
 {
     const Profile& p = profile(engine);
     Engines set = 0;
-    for (const Engine other : engines()) {
+    for (const game::Engine other : engines()) {
         const Profile& o = profile(other);
         if (o.words == p.words && o.commentHidesSemicolon == p.commentHidesSemicolon
             && o.longestCommand == p.longestCommand && o.overruns == p.overruns
@@ -490,30 +41,30 @@ Engines readAlike(Engine engine)
 
 // The engine whose banner heads one of the file's first lines (ezQuake
 // writes a box of comment lines above its own).
-std::optional<Engine> bannerOf(std::string_view text)
+std::optional<game::Engine> bannerOf(std::string_view text)
 {
     for (int line = 0; line < 16 && !text.empty(); ++line) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view first = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        for (const Engine engine : engines()) {
+        for (const game::Engine engine : engines()) {
             const std::string_view banner = profile(engine).banner;
             if (!banner.empty() && first.starts_with(banner))
                 return engine;
         }
         if (first.starts_with("// ") && first.find(" config file (") != std::string_view::npos
             && first.find("FTE") != std::string_view::npos)
-            return Engine::fte;
+            return game::Engine::fte;
     }
     return std::nullopt;
 }
 
 struct Choice
 {
-    Engine engine = Engine::current;
+    game::Engine engine = game::Engine::current;
     std::size_t known = 0; // of the file's names, how many the engine knows
     std::size_t names = 0;
-    std::optional<Engine> next; // the engine that knows the most after it
+    std::optional<game::Engine> next; // the engine that knows the most after it
     std::size_t nextKnown = 0;
 };
 
@@ -524,7 +75,7 @@ struct Choice
 // every other's names too; then the order of engines().
 Choice chooseByNames(const Checker& checker)
 {
-    std::array<std::size_t, kEngineCount> known {};
+    std::array<std::size_t, game::kEngineCount> known {};
     std::size_t names = 0;
     for (std::size_t i = 0; i < checker.nameCount(); ++i) {
         const auto& info = checker.nameInfos()[i];
@@ -532,20 +83,20 @@ Choice chooseByNames(const Checker& checker)
         if (knownBy == 0 && (info.keys != 0 || checker.definesAlias(checker.nameAt(i))))
             continue; // a key name, or this file's alias
         ++names;
-        for (const Engine engine : engines())
+        for (const game::Engine engine : engines())
             if (knownBy & bit(engine))
                 ++known[static_cast<std::size_t>(engine)];
     }
-    const auto knownBy = [&](Engine engine) { return known[static_cast<std::size_t>(engine)]; };
+    const auto knownBy = [&](game::Engine engine) { return known[static_cast<std::size_t>(engine)]; };
     std::size_t most = 0;
-    for (const Engine engine : engines())
+    for (const game::Engine engine : engines())
         most = std::max(most, knownBy(engine));
     Choice choice;
     choice.names = names;
-    choice.engine = Engine::current;
-    if (knownBy(Engine::current) < most) {
+    choice.engine = game::Engine::current;
+    if (knownBy(game::Engine::current) < most) {
         bool found = false;
-        for (const Engine engine : engines())
+        for (const game::Engine engine : engines())
             if (knownBy(engine) == most
                 && (!found || profile(engine).names().size() < profile(choice.engine).names().size())) {
                 choice.engine = engine;
@@ -553,7 +104,7 @@ Choice chooseByNames(const Checker& checker)
             }
     }
     choice.known = knownBy(choice.engine);
-    for (const Engine engine : engines())
+    for (const game::Engine engine : engines())
         if (engine != choice.engine && (!choice.next || knownBy(engine) > choice.nextKnown)) {
             choice.next = engine;
             choice.nextKnown = knownBy(engine);
@@ -620,7 +171,7 @@ std::optional<Finding> bufferFinding(std::size_t size, const Profile& p, const S
 
 // What the other start files of fileName's folder define: they are read by
 // the same walk, their findings set aside.
-StartContext startOf(const std::string& fileName, Engine engine)
+StartContext startOf(const std::string& fileName, game::Engine engine)
 {
     StartContext context;
     const std::size_t slash = fileName.rfind('/');
@@ -667,17 +218,17 @@ StartContext startOf(const std::string& fileName, Engine engine)
     return context;
 }
 
-CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::string& fileName,
+CheckResult run(std::string_view bytes, std::optional<game::Engine> given, const std::string& fileName,
     bool readFolder, std::string_view howToChoose)
 {
     const std::string_view text = textBeforeNul(bytes);
     CheckResult result;
-    const std::optional<Engine> banner = given ? std::nullopt : bannerOf(text);
-    Engine engine = given.value_or(banner.value_or(Engine::current));
+    const std::optional<game::Engine> banner = given ? std::nullopt : bannerOf(text);
+    game::Engine engine = given.value_or(banner.value_or(game::Engine::current));
     const bool chosen = !given && !banner;
 
     std::size_t largest = 0;
-    for (const Engine e : engines())
+    for (const game::Engine e : engines())
         largest = std::max(largest, profile(e).buffer);
     StartContext start = readFolder ? startOf(fileName, engine) : StartContext {};
     std::vector<Finding> notes;
@@ -695,7 +246,7 @@ CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::
                     + (howToChoose.empty() ? std::string() : "; " + std::string(howToChoose)),
                 0 });
     } else {
-        auto walk = [&](Engine rules, Engines candidates) {
+        auto walk = [&](game::Engine rules, Engines candidates) {
             auto checker = std::make_unique<Checker>(text, profile(rules), candidates, start);
             checker->walk();
             return checker;
@@ -749,18 +300,19 @@ CheckResult run(std::string_view bytes, std::optional<Engine> given, const std::
 
 } // namespace
 
-std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::string_view fileName)
+std::vector<Finding> checkText(std::string_view bytes, game::Engine engine, std::string_view fileName)
 {
     return run(bytes, engine, std::string(fileName), false, {}).findings;
 }
 
-CheckResult checkStartFile(std::string_view bytes, std::optional<Engine> engine, const std::string& fileName,
-    std::string_view howToChoose)
+CheckResult checkStartFile(std::string_view bytes, std::optional<game::Engine> engine,
+    const std::string& fileName, std::string_view howToChoose)
 {
     return run(bytes, engine, fileName, !fileName.empty(), howToChoose);
 }
 
-CheckResult checkFile(const std::string& fileName, std::optional<Engine> engine, std::string_view howToChoose)
+CheckResult checkFile(
+    const std::string& fileName, std::optional<game::Engine> engine, std::string_view howToChoose)
 {
     return checkStartFile(readFileText(fileName, kCheckedBytes), engine, fileName, howToChoose);
 }

@@ -11,8 +11,8 @@
 // Windows-1252.
 #pragma once
 
-#include "check/GameNames.h"
 #include "check/Profile.h"
+#include "game/GameNames.h"
 
 #include <optional>
 #include <string>
@@ -39,11 +39,11 @@ struct Finding
 // The findings for a file's bytes alone, by one engine, in the order of
 // their places. fileName (the name alone, or a path) gives the note on
 // config.cfg.
-std::vector<Finding> checkText(std::string_view bytes, Engine engine, std::string_view fileName = {});
+std::vector<Finding> checkText(std::string_view bytes, game::Engine engine, std::string_view fileName = {});
 
 struct CheckResult
 {
-    Engine engine = Engine::current; // the engine checked by
+    game::Engine engine = game::Engine::current; // the engine checked by
     // The text of the note that names the engine chosen for the file, one
     // of the findings; empty when the engine was given.
     std::string choice;
@@ -56,8 +56,8 @@ struct CheckResult
 // whole start). Without an engine, the one its first line names, or the one
 // that knows most of its names, said in a note on line 1 that ends with
 // howToChoose ("choose another with --engine=NAME").
-CheckResult checkStartFile(std::string_view bytes, std::optional<Engine> engine, const std::string& fileName,
-    std::string_view howToChoose);
+CheckResult checkStartFile(std::string_view bytes, std::optional<game::Engine> engine,
+    const std::string& fileName, std::string_view howToChoose);
 
 // How much of a file checkFile reads: 16 times what a current engine's
 // command buffer holds, whose game runs none of a file past 256 KiB.
@@ -66,7 +66,7 @@ inline constexpr std::size_t kCheckedBytes = 4 << 20;
 // Reads a file, as the document's load reads it (up to its first NUL), but
 // of any size up to kCheckedBytes, and checks it so. Throws velkard::Error
 // when it cannot be read.
-CheckResult checkFile(const std::string& fileName, std::optional<Engine> engine,
+CheckResult checkFile(const std::string& fileName, std::optional<game::Engine> engine,
     std::string_view howToChoose = "choose another with --engine=NAME");
 
 std::string_view severityName(Severity severity);

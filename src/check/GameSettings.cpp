@@ -2,7 +2,7 @@
 
 #include "check/Profile.h"
 #include "document/Document.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 
 #include <algorithm>
 #include <charconv>
@@ -82,10 +82,11 @@ constexpr GameSettingInfo kInfo[] = {
 };
 static_assert(std::size(kInfo) == kGameSettingCount);
 
-constexpr Engine kFamily[] = { Engine::current, Engine::spiked, Engine::ironwail, Engine::vkquake };
+constexpr game::Engine kFamily[]
+    = { game::Engine::current, game::Engine::spiked, game::Engine::ironwail, game::Engine::vkquake };
 static_assert(std::size(kFamily) == kEngines);
 
-std::size_t column(Engine engine)
+std::size_t column(game::Engine engine)
 {
     const auto found = std::find(std::begin(kFamily), std::end(kFamily), engine);
     return found == std::end(kFamily) ? 0 : static_cast<std::size_t>(found - std::begin(kFamily));
@@ -98,18 +99,22 @@ struct Read
     double number;
     bool fromFile;
 };
-Read readVariable(const FileSettings& file, Engine engine, std::string_view variable)
+Read readVariable(const FileSettings& file, game::Engine engine, std::string_view variable)
 {
     if (const Setting* set = file.variable(variable))
         return { static_cast<float>(variableNumber(set->value)), true };
     return { static_cast<float>(variableNumber(startValue(engine, variable))), false };
 }
 
-Read readHeld(const FileSettings& file, Engine engine, std::string_view action)
+Read readHeld(const FileSettings& file, game::Engine engine, std::string_view action)
 {
     if (const Setting* set = file.held(action))
         return { set->value == "1" ? 1.0 : 0.0, true };
-    return { startValue(engine, "+" + std::string(action)) == "1" ? 1.0 : 0.0, false };
+    // Appended, not "+" + string: GCC 12 warns of that at -O3 (a false
+    // -Wrestrict), which fails the Release build with warnings as errors.
+    std::string pressed = "+";
+    pressed += action;
+    return { startValue(engine, pressed) == "1" ? 1.0 : 0.0, false };
 }
 
 SettingLine variableLine(std::string_view variable, double value)
@@ -119,7 +124,7 @@ SettingLine variableLine(std::string_view variable, double value)
 
 } // namespace
 
-Engine settingsEngine(Engine engine)
+game::Engine settingsEngine(game::Engine engine)
 {
     return kFamily[column(engine)];
 }
@@ -129,16 +134,16 @@ const GameSettingInfo& settingInfo(GameSetting setting)
     return kInfo[static_cast<std::size_t>(setting)];
 }
 
-std::string_view startValue(Engine engine, std::string_view variable)
+std::string_view startValue(game::Engine engine, std::string_view variable)
 {
     engine = settingsEngine(engine);
     for (const Start& start : kDefaultCfg)
         if (start.variable == variable && !start.values[column(engine)].empty())
             return start.values[column(engine)];
-    return gameNames(engine).defaultOf(variable).value_or(std::string_view());
+    return game::gameNames(engine).defaultOf(variable).value_or(std::string_view());
 }
 
-SettingValue settingValue(const FileSettings& file, GameSetting setting, Engine engine)
+SettingValue settingValue(const FileSettings& file, GameSetting setting, game::Engine engine)
 {
     const GameSettingInfo& info = settingInfo(setting);
     SettingValue value;
@@ -186,7 +191,7 @@ SettingValue settingValue(const FileSettings& file, GameSetting setting, Engine 
     return value;
 }
 
-double typedNumber(GameSetting setting, Engine engine, std::string_view typed)
+double typedNumber(GameSetting setting, game::Engine engine, std::string_view typed)
 {
     const GameSettingInfo& info = settingInfo(setting);
     const NumberLimit& limit = info.limits[column(engine)];
@@ -201,9 +206,9 @@ double typedNumber(GameSetting setting, Engine engine, std::string_view typed)
     // A decimal number, read whole: no sign but a minus, no exponent, no
     // hex (which the engine reads otherwise or not at all).
     std::string_view text = typed;
-    while (!text.empty() && rules::isConsoleBlank(text.front()))
+    while (!text.empty() && game::isConsoleBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && rules::isConsoleBlank(text.back()))
+    while (!text.empty() && game::isConsoleBlank(text.back()))
         text.remove_suffix(1);
     std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
     const bool decimal = std::count(digits.begin(), digits.end(), '.') <= 1
@@ -227,7 +232,7 @@ int sliderSteps(GameSetting setting)
     return static_cast<int>(std::lround((info.high - info.low) / info.step));
 }
 
-int sliderStep(GameSetting setting, Engine engine, double value)
+int sliderStep(GameSetting setting, game::Engine engine, double value)
 {
     const GameSettingInfo& info = settingInfo(setting);
     if (value == 0 && info.limits[column(engine)].zero)
@@ -243,7 +248,7 @@ double stepValue(GameSetting setting, int step)
     return static_cast<float>(info.low + step * info.step);
 }
 
-std::string_view valueWarning(GameSetting setting, Engine engine, double value)
+std::string_view valueWarning(GameSetting setting, game::Engine engine, double value)
 {
     for (const Profile::ValueWarning& warning : profile(settingsEngine(engine)).valueWarnings)
         if (warning.variable == settingInfo(setting).variable && value > warning.above)
@@ -252,7 +257,7 @@ std::string_view valueWarning(GameSetting setting, Engine engine, double value)
 }
 
 std::vector<SettingLine> settingLines(
-    const FileSettings& file, GameSetting setting, Engine engine, double value)
+    const FileSettings& file, GameSetting setting, game::Engine engine, double value)
 {
     const GameSettingInfo& info = settingInfo(setting);
     switch (setting) {

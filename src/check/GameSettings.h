@@ -13,7 +13,7 @@
 #pragma once
 
 #include "check/FileSettings.h"
-#include "check/GameNames.h"
+#include "game/GameNames.h"
 
 #include <array>
 #include <cstddef>
@@ -46,7 +46,7 @@ inline constexpr std::size_t kGameSettingCount = 12;
 inline constexpr std::size_t kSettingsEngineCount = 4;
 // The engine whose settings a file chosen as engine's is read by: itself,
 // or Quakespasm for an engine of another line.
-Engine settingsEngine(Engine engine);
+game::Engine settingsEngine(game::Engine engine);
 
 enum class SettingControl {
     slider, // a number in a range, with a field for any number the engine takes
@@ -85,7 +85,7 @@ inline constexpr std::array<std::string_view, 3> kAlwaysRunStates = { "off", "va
 // The value the engine has before a player's files run: its own
 // default.cfg's, else the variable's default in its source (GameNames);
 // "1" or "0" for "+mlook". Empty for a variable the engine does not have.
-std::string_view startValue(Engine engine, std::string_view variable);
+std::string_view startValue(game::Engine engine, std::string_view variable);
 
 struct SettingValue
 {
@@ -95,23 +95,23 @@ struct SettingValue
 };
 
 // What the game has for setting after running the file.
-SettingValue settingValue(const FileSettings& file, GameSetting setting, Engine engine);
+SettingValue settingValue(const FileSettings& file, GameSetting setting, game::Engine engine);
 
 // The number a slider's field holds, when the engine takes it. Throws
 // velkard::Error naming the limit for a text that is not a plain decimal
 // number ("0.8", "-2", "110") or a number outside the engine's limit.
-double typedNumber(GameSetting setting, Engine engine, std::string_view typed);
+double typedNumber(GameSetting setting, game::Engine engine, std::string_view typed);
 
 // The slider's steps and a value's step, the value outside the range at
 // the nearer end and no cap (0, where the engine takes it) at the top, as
 // vkQuake's menu shows it; and the value of a step.
 int sliderSteps(GameSetting setting);
-int sliderStep(GameSetting setting, Engine engine, double value);
+int sliderStep(GameSetting setting, game::Engine engine, double value);
 double stepValue(GameSetting setting, int step);
 
 // The engine's warning of the value ("host_maxfps above 72 breaks
 // physics."), empty when it gives none.
-std::string_view valueWarning(GameSetting setting, Engine engine, double value);
+std::string_view valueWarning(GameSetting setting, game::Engine engine, double value);
 
 struct SettingLine
 {
@@ -123,7 +123,7 @@ struct SettingLine
 // The lines that give setting the value, in the order the engine's menu
 // sets them: one per variable it spans.
 std::vector<SettingLine> settingLines(
-    const FileSettings& file, GameSetting setting, Engine engine, double value);
+    const FileSettings& file, GameSetting setting, game::Engine engine, double value);
 
 // A number as it is written: the shortest text the engine reads back as
 // the same value (it keeps a float), never in exponent form.

@@ -27,7 +27,7 @@ constexpr std::size_t k256KiB = 1 << 18;
 // cmd.c Cbuf_Init and Cbuf_Execute of each engine (line[1024]), keys.c
 // Key_Bind_f and Key_StringToKeynum, cmd.c Cmd_ExecuteString.
 const Profile kProfiles[] = {
-    { .engine = Engine::original,
+    { .engine = game::Engine::original,
         .name = "original",
         .title = "the 1999 release",
         .words = WordRules::original,
@@ -44,7 +44,7 @@ const Profile kProfiles[] = {
         = "the 1999 release's default.cfg is the game data's (id1/pak0.pak), not part of its source: what "
           "it defines is known",
         .defaultCfgInSource = false },
-    { .engine = Engine::current,
+    { .engine = game::Engine::current,
         .name = "quakespasm",
         .title = "Quakespasm",
         .words = WordRules::netQuake,
@@ -58,9 +58,9 @@ const Profile kProfiles[] = {
         .unknown = Unknown::prints,
         .start = kQuakeRc,
         .defaultCfgInSource = true,
-        .defaultCfg = Engine::current,
+        .defaultCfg = game::Engine::current,
         .valueWarnings = kQuakespasmWarnings },
-    { .engine = Engine::ironwail,
+    { .engine = game::Engine::ironwail,
         .name = "ironwail",
         .title = "Ironwail",
         .words = WordRules::netQuake,
@@ -74,9 +74,9 @@ const Profile kProfiles[] = {
         .unknown = Unknown::prints,
         .start = kQuakeRc,
         .defaultCfgInSource = true,
-        .defaultCfg = Engine::ironwail,
+        .defaultCfg = game::Engine::ironwail,
         .valueWarnings = kNomonstersWarning },
-    { .engine = Engine::vkquake,
+    { .engine = game::Engine::vkquake,
         .name = "vkquake",
         .title = "vkQuake",
         .words = WordRules::netQuake,
@@ -90,9 +90,9 @@ const Profile kProfiles[] = {
         .unknown = Unknown::prints,
         .start = kQuakeRc,
         .defaultCfgInSource = true,
-        .defaultCfg = Engine::vkquake,
+        .defaultCfg = game::Engine::vkquake,
         .valueWarnings = kNomonstersWarning },
-    { .engine = Engine::spiked,
+    { .engine = game::Engine::spiked,
         .name = "quakespasm-spiked",
         .title = "QuakeSpasm-Spiked",
         .words = WordRules::netQuake,
@@ -106,10 +106,10 @@ const Profile kProfiles[] = {
         .unknown = Unknown::prints,
         .start = kQuakeRc,
         .defaultCfgInSource = true,
-        .defaultCfg = Engine::spiked },
+        .defaultCfg = game::Engine::spiked },
     // cmd.c: cl_warncmd is 0 by default, so an unknown name is passed over
     // in silence; cvar.c finds a variable in any case.
-    { .engine = Engine::joequake,
+    { .engine = game::Engine::joequake,
         .name = "joequake",
         .title = "JoeQuake",
         .words = WordRules::netQuake,
@@ -132,7 +132,7 @@ const Profile kProfiles[] = {
     // variable (cvar.c Cvar_CreateTempVar), then autoexec.cfg; cmd.c: "//"
     // hides the rest of the line from the buffer; keys.c: bind joins its
     // words.
-    { .engine = Engine::ezquake,
+    { .engine = game::Engine::ezquake,
         .name = "ezquake",
         .title = "ezQuake",
         .words = WordRules::plain,
@@ -153,7 +153,7 @@ const Profile kProfiles[] = {
     // cmd.c: the buffer grows to cmd_maxbuffersize (65536); a command of any
     // length is run; an unknown name goes to the mod's CSQC, menu or server
     // QuakeC before "Unknown command".
-    { .engine = Engine::fte,
+    { .engine = game::Engine::fte,
         .name = "fte",
         .title = "FTE",
         .words = WordRules::plain,
@@ -172,7 +172,7 @@ const Profile kProfiles[] = {
         .defaultCfgInSource = false },
     // cmd.c: a command the mod's QuakeC registers is tried first; while the
     // game starts (no frame run yet) an unknown name prints nothing.
-    { .engine = Engine::darkplaces,
+    { .engine = game::Engine::darkplaces,
         .name = "darkplaces",
         .title = "DarkPlaces",
         .words = WordRules::plain,
@@ -193,25 +193,26 @@ const Profile kProfiles[] = {
 
 // Quakespasm first, as the check has always read a file; then its family,
 // then the other lines; the 1999 release last.
-constexpr Engine kPreference[] = { Engine::current, Engine::ironwail, Engine::vkquake, Engine::spiked,
-    Engine::joequake, Engine::ezquake, Engine::fte, Engine::darkplaces, Engine::original };
+constexpr game::Engine kPreference[] = { game::Engine::current, game::Engine::ironwail, game::Engine::vkquake,
+    game::Engine::spiked, game::Engine::joequake, game::Engine::ezquake, game::Engine::fte,
+    game::Engine::darkplaces, game::Engine::original };
 
 } // namespace
 
-const Profile& profile(Engine engine)
+const Profile& profile(game::Engine engine)
 {
     return kProfiles[static_cast<std::size_t>(engine)];
 }
 
-std::span<const Engine> engines()
+std::span<const game::Engine> engines()
 {
     return kPreference;
 }
 
-std::optional<Engine> engineNamed(std::string_view name)
+std::optional<game::Engine> engineNamed(std::string_view name)
 {
     if (name == "current")
-        return Engine::current;
+        return game::Engine::current;
     for (const Profile& p : kProfiles)
         if (p.name == name)
             return p.engine;
@@ -221,11 +222,11 @@ std::optional<Engine> engineNamed(std::string_view name)
 std::string engineNameList()
 {
     std::string list;
-    for (const Engine engine : kPreference) {
+    for (const game::Engine engine : kPreference) {
         if (!list.empty())
             list += ", ";
         list += profile(engine).name;
-        if (engine == Engine::current)
+        if (engine == game::Engine::current)
             list += " (or current)";
     }
     return list;

@@ -3,7 +3,7 @@
 // from each engine's public source; the names themselves are GameNames.
 #pragma once
 
-#include "check/GameNames.h"
+#include "game/GameNames.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +30,7 @@ enum class Unknown {
 
 struct Profile
 {
-    Engine engine;
+    game::Engine engine;
     std::string_view name; // as --engine takes it
     std::string_view title; // as the findings name it
     WordRules words;
@@ -59,7 +59,7 @@ struct Profile
     // The engine whose list holds what the default.cfg it runs defines:
     // its own, or the game data's (kept with the 1999 release's names);
     // none for one that runs no default.cfg.
-    std::optional<Engine> defaultCfg = Engine::original;
+    std::optional<game::Engine> defaultCfg = game::Engine::original;
     // The text it writes on the first line of its config.cfg, if any.
     std::string_view banner = {};
     // The engine warns of a value of this variable: the name, the lowest
@@ -72,17 +72,17 @@ struct Profile
     };
     std::span<const ValueWarning> valueWarnings = {};
 
-    const GameNames& names() const { return gameNames(engine); }
+    const game::GameNames& names() const { return game::gameNames(engine); }
 };
 
-const Profile& profile(Engine engine);
+const Profile& profile(game::Engine engine);
 
 // Every engine, in the order the check prefers one to another when both
 // know as many of a file's names.
-std::span<const Engine> engines();
+std::span<const game::Engine> engines();
 
 // "original", "current" (also "quakespasm"), "ironwail", ...
-std::optional<Engine> engineNamed(std::string_view name);
+std::optional<game::Engine> engineNamed(std::string_view name);
 
 // The names --engine takes, for its help and its error.
 std::string engineNameList();

@@ -3,7 +3,7 @@
 // that keep one word; and what a key runs on press and on release.
 #include "check/Checker.h"
 
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 #include "rules/KeyBinding.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 
 namespace velkard::check::detail {
 
-using rules::sameWithoutCase;
+using game::sameWithoutCase;
 
 bool held(const Part& part)
 {
@@ -58,7 +58,7 @@ std::string arguments(std::size_t count)
 template <typename Has> Engines enginesWhere(Has has)
 {
     Engines set = 0;
-    for (const Engine engine : check::engines())
+    for (const game::Engine engine : check::engines())
         if (has(profile(engine)))
             set |= bit(engine);
     return set;
@@ -110,7 +110,7 @@ void Checker::knownCommand(
         // cmd.c Cmd_Alias_f: with no text it shows the alias (the 1999
         // release defines it empty); a name of 32 characters or more is
         // "too long".
-        if (w.size() < (rules_.engine == Engine::original ? 2u : 3u))
+        if (w.size() < (rules_.engine == game::Engine::original ? 2u : 3u))
             return;
         if (w[1].text.size() >= kMaxAliasName) {
             add(w[1].begin, Severity::error,
@@ -189,7 +189,7 @@ void Checker::valueWarning(std::string_view name, const Words& words, Engines en
         return;
     const std::string value(w[1].text);
     const double number = std::atof(value.c_str());
-    for (const Engine engine : check::engines()) {
+    for (const game::Engine engine : check::engines()) {
         if (!(engines & bit(engine)))
             continue;
         for (const Profile::ValueWarning& warning : profile(engine).valueWarnings)
@@ -235,23 +235,23 @@ bool Checker::key(const Word& word, bool binds, Engines engines)
         if (name[0] >= 'A' && name[0] <= 'Z')
             add(word.begin, Severity::warning,
                 quoted(name) + " names a key the keyboard never sends: it sends letters in lower case; write "
-                    + quoted(lowerCase(name)),
+                    + quoted(game::lowerCase(name)),
                 engines & kKeysAsOriginal);
         return true;
     }
     const Engines known = info(name).keys;
-    if (binds && rules::sameWithoutCase(name, "escape"))
+    if (binds && game::sameWithoutCase(name, "escape"))
         add(word.begin, Severity::warning,
             "a binding of ESCAPE is stored but never runs: the game opens its menu on that key first",
             engines & known & kKeysAsOriginal);
     // Each engine that knows no such key says so; the text names those
     // that do.
-    for (const Engine engine : check::engines()) {
+    for (const game::Engine engine : check::engines()) {
         if (!(engines & candidates_ & bit(engine)) || (known & bit(engine)))
             continue;
         std::string text = quoted(name) + " isn't a valid key: the game binds nothing";
         if (known != 0)
-            text += engine == Engine::original
+            text += engine == game::Engine::original
                 ? " (only current engines know this key)"
                 : " (only " + (std::popcount(known) <= 3 ? titlesOf(known) : std::string("other engines"))
                     + " know" + (std::popcount(known) == 1 ? "s" : "") + " it)";

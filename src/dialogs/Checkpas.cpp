@@ -8,7 +8,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
-using velkard::check::Engine;
+using velkard::game::Engine;
 
 namespace {
 

@@ -30,7 +30,7 @@ public:
 
     // The engine the player picked in the list; none for the one that fits
     // the file.
-    std::optional<velkard::check::Engine> pickedEngine() const;
+    std::optional<velkard::game::Engine> pickedEngine() const;
 
 signals:
     // The player picked another engine: the window's owner checks again.

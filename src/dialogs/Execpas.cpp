@@ -1,11 +1,11 @@
 #include "dialogs/Execpas.h"
 
-#include "app/Session.h"
 #include "document/Document.h"
 #include "gui/Announcer.h"
 #include "gui/Fonts.h"
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Session.h"
 #include "rules/ExecLines.h"
 #include "rules/Tables.h"
 #include "text/Cp1252.h"

@@ -1,9 +1,9 @@
 #include "dialogs/Openpas.h"
 
-#include "app/Session.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Session.h"
 #include "ui_Openpas.h"
 
 Topen::Topen(velkard::Session& session, QWidget* parent)

@@ -2,8 +2,8 @@
 // configuration document with that file's text.
 #pragma once
 
-#include "app/Session.h"
 #include "gui/DialogBase.h"
+#include "gui/Session.h"
 
 #include <functional>
 #include <memory>

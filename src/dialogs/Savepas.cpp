@@ -1,10 +1,10 @@
 #include "dialogs/Savepas.h"
 
-#include "app/Session.h"
 #include "document/AtomicSave.h"
 #include "gui/FileControls.h"
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Session.h"
 #include "ui_Savepas.h"
 
 #include <QFile>

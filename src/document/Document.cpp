@@ -6,7 +6,7 @@
 #include "document/Document.h"
 
 #include "document/FileBytes.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,9 +46,9 @@ bool SlotKind::holds(std::string_view line) const
     if (head.empty() || line.size() < head.size())
         return false;
     const std::string_view word = line.substr(0, head.size());
-    const bool same = anyCase ? rules::sameWithoutCase(word, head) : word == head;
+    const bool same = anyCase ? game::sameWithoutCase(word, head) : word == head;
     const std::string_view rest = line.substr(head.size());
-    if (!same || (!rest.empty() && !rules::isConsoleBlank(rest.front())))
+    if (!same || (!rest.empty() && !game::isConsoleBlank(rest.front())))
         return false;
     // A further command after a ";", or a comment, is the player's too: a
     // line holding one is left alone, and the slot's line appended instead.

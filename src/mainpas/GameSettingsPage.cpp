@@ -65,7 +65,7 @@ GameSettingsPage::GameSettingsPage(QWidget* page, Window window)
 
 GameSettingsPage::~GameSettingsPage() = default;
 
-void GameSettingsPage::setEngine(check::Engine chosen)
+void GameSettingsPage::setEngine(velkard::game::Engine chosen)
 {
     engine_ = check::settingsEngine(chosen);
     Ui::GameSettings& f = *form_;

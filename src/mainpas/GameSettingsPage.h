@@ -48,7 +48,7 @@ public:
 
     // Reads the settings as the engine chosen for the document reads them
     // (an engine of another line: as Quakespasm does), then shows them.
-    void setEngine(velkard::check::Engine chosen);
+    void setEngine(velkard::game::Engine chosen);
     // Shows what the document sets; a slider's pending value is dropped.
     void showValues();
     // Writes a slider's pending value now, before the document is read
@@ -80,7 +80,7 @@ private:
 
     std::unique_ptr<Ui::GameSettings> form_;
     Window window_;
-    velkard::check::Engine engine_ = velkard::check::Engine::current;
+    velkard::game::Engine engine_ = velkard::game::Engine::current;
     std::array<Row, velkard::check::kGameSettingCount> rows_;
     QTimer settle_;
     Row* pending_ = nullptr; // the slider moved by keys, not written yet

@@ -3,8 +3,6 @@
 // of its own (MainpasPlayerData.cpp...).
 #include "mainpas/Mainpas.h"
 
-#include "app/Application.h"
-#include "app/Session.h"
 #include "check/GameCheck.h"
 #include "dialogs/Aboutpas.h"
 #include "dialogs/Checkpas.h"
@@ -16,7 +14,9 @@
 #include "gui/Icons.h"
 #include "gui/MessageBoxes.h"
 #include "gui/PrintJob.h"
+#include "gui/Session.h"
 #include "mainpas/GameSettingsPage.h"
+#include "mainpas/MainpasHost.h"
 #include "mainpas/PageHelpers.h"
 #include "platform/DataFiles.h"
 #include "platform/Directory.h"
@@ -125,11 +125,11 @@ QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* ob
 
 } // namespace
 
-Tmain::Tmain(velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent)
+Tmain::Tmain(velkard::Session& session, velkard::MainpasHost& host, std::string dataDir, QWidget* parent)
     : QWidget(parent)
     , temp(session.document())
     , session_(session)
-    , app_(app)
+    , host_(host)
     , dataDir_(std::move(dataDir))
     , ui(std::make_unique<Ui::Tmain>())
     , colours_([this](Ui::UniformColors& page) { setupUniformColors(page); },
@@ -339,7 +339,7 @@ void Tmain::FormCreate()
             loading = velkard::kDescriptionFile;
             dscrptn.load(dataFile(velkard::kDescriptionFile));
         } catch (...) {
-            app_.noteMissingFile(QString::fromLatin1(loading));
+            host_.noteMissingFile(QString::fromLatin1(loading));
         }
         // Which lines of a document are its slots follows from the template.
         temp.setSlotKinds(velkard::rules::slotKinds(complist));
@@ -404,7 +404,7 @@ void Tmain::closeEvent(QCloseEvent* event)
     velkard::Proceed proceed = velkard::Proceed::No;
     guarded([&] {
         flushSettings();
-        proceed = app_.mayDropChanges(this, QStringLiteral("closing"), [this] { close(); });
+        proceed = host_.mayDropChanges(this, QStringLiteral("closing"), [this] { close(); });
     });
     if (proceed != velkard::Proceed::Now) {
         event->ignore();
@@ -423,7 +423,7 @@ bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
         return keepRecoveryCopy();
     // The session manager waits for the answer, so a save waits here for
     // the save dialog to end; nothing then waits for it beside this.
-    switch (app_.mayDropChanges(this, QStringLiteral("closing"), [] {})) {
+    switch (host_.mayDropChanges(this, QStringLiteral("closing"), [] {})) {
     case velkard::Proceed::Now:
         // Discarded: the close that ends the session asks no more.
         temp.setModified(false);
@@ -435,7 +435,7 @@ bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
     }
     bool saved = false;
     QEventLoop loop;
-    connect(app_.save.get(), &Tsave::saveEnded, &loop, [&](bool ok) {
+    connect(&host_.saveDialog(), &Tsave::saveEnded, &loop, [&](bool ok) {
         saved = ok;
         loop.quit();
     });
@@ -445,7 +445,7 @@ bool Tmain::commitData(const std::function<bool()>& allowsInteraction)
 
 bool Tmain::keepRecoveryCopy()
 {
-    const std::string path = app_.rescue->keepNow();
+    const std::string path = host_.keepRescueNow();
     if (path.empty())
         return false;
     // Kept there, the changes are not lost when the session ends, and are
@@ -459,7 +459,7 @@ void Tmain::NewClick()
 {
     guarded([&] {
         flushSettings();
-        const auto proceed = app_.mayDropChanges(
+        const auto proceed = host_.mayDropChanges(
             this, QStringLiteral("starting a new configuration"), [this] { NewClick(); });
         if (proceed != velkard::Proceed::Now)
             return;
@@ -481,19 +481,19 @@ void Tmain::openClick()
 {
     // As the menu's Open: nothing changes until a file is loaded, and the
     // pages then show it.
-    guarded([&] { app_.open->showDialog(); });
+    guarded([&] { host_.openDialog().showDialog(); });
 }
 
 void Tmain::OPen1Click()
 {
-    guarded([&] { app_.open->showDialog(); });
+    guarded([&] { host_.openDialog().showDialog(); });
 }
 
 void Tmain::SaveClick()
 {
     guarded([&] {
         flushSettings();
-        app_.save->showDialog();
+        host_.saveDialog().showDialog();
     });
 }
 
@@ -526,7 +526,7 @@ void Tmain::Check1Click()
 
 void Tmain::aboutClick()
 {
-    guarded([&] { app_.About->showDialog(); });
+    guarded([&] { host_.aboutDialog().showDialog(); });
 }
 
 void Tmain::About1Click()
@@ -583,7 +583,7 @@ void Tmain::resetFields()
 
 velkard::check::FileSettings Tmain::fileSettings() const
 {
-    return velkard::check::readSettings(temp.text(), velkard::check::Engine::current);
+    return velkard::check::readSettings(temp.text(), velkard::game::Engine::current);
 }
 
 void Tmain::showFile()

@@ -35,7 +35,7 @@ class VariableSpeeds;
 class KeyConfigurations;
 } // namespace Ui
 namespace velkard {
-struct Application;
+class MainpasHost;
 class Session;
 } // namespace velkard
 
@@ -66,9 +66,9 @@ class Tmain : public QWidget
 public:
     // Builds the form and runs FormCreate, which loads the data files from
     // dataDir (the executable's directory when empty). The dialogs are
-    // reached through app.
-    Tmain(
-        velkard::Session& session, velkard::Application& app, std::string dataDir, QWidget* parent = nullptr);
+    // reached through host.
+    Tmain(velkard::Session& session, velkard::MainpasHost& host, std::string dataDir,
+        QWidget* parent = nullptr);
     ~Tmain() override;
 
     velkard::Document& temp; // the configuration document, the session's
@@ -197,7 +197,7 @@ private:
     QString description(int i) const;
 
     velkard::Session& session_;
-    velkard::Application& app_;
+    velkard::MainpasHost& host_;
     std::string dataDir_;
     std::unique_ptr<Ui::Tmain> ui;
     std::unique_ptr<Ui::PlayerData> player_; // the first page, built with the window

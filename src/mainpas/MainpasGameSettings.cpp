@@ -13,7 +13,7 @@ namespace {
 
 // The engine that knows most of the document's names, as the check
 // chooses it; Quakespasm on a tie.
-velkard::check::Engine chosenEngine(const velkard::Document& document)
+velkard::game::Engine chosenEngine(const velkard::Document& document)
 {
     return velkard::check::checkStartFile(document.text(), std::nullopt, std::string(), {}).engine;
 }

@@ -3,12 +3,11 @@
 // file saved where the game never reads it.
 #include "mainpas/Mainpas.h"
 
-#include "app/Application.h"
-#include "app/Session.h"
 #include "check/GameFolders.h"
 #include "dialogs/Savepas.h"
 #include "gui/Announcer.h"
 #include "gui/MessageBoxes.h"
+#include "gui/Session.h"
 #include "platform/Directory.h"
 #include "text/DisplayText.h"
 

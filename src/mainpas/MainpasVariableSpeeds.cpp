@@ -1,7 +1,6 @@
 // The Variable Speeds page: a variable picked from the list, its
 // description and the value the document sets for it, and a value written
 // where the game takes it. Built on first use.
-#include "app/Application.h"
 #include "check/Console.h"
 #include "check/GameSettings.h"
 #include "dialogs/Execpas.h"
@@ -10,6 +9,7 @@
 #include "gui/Fonts.h"
 #include "gui/MessageBoxes.h"
 #include "mainpas/Mainpas.h"
+#include "mainpas/MainpasHost.h"
 #include "mainpas/PageHelpers.h"
 #include "rules/SlotLines.h"
 #include "rules/Tables.h"
@@ -135,5 +135,5 @@ void Tmain::commitClick()
 
 void Tmain::execcmmandsClick()
 {
-    guarded([&] { app_.exec->showDialog(); });
+    guarded([&] { host_.execDialog().showDialog(); });
 }

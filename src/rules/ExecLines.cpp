@@ -1,10 +1,14 @@
 #include "rules/ExecLines.h"
 
 #include "document/Document.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 #include "rules/SlotLines.h"
 
 namespace velkard::rules {
+
+using game::holdsConsoleBlank;
+using game::isConsoleBlank;
+using game::kSingleCharacterWords;
 
 namespace {
 

@@ -1,12 +1,16 @@
 #include "rules/KeyBinding.h"
 
-#include "check/GameNames.h"
 #include "document/Document.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
+#include "game/GameNames.h"
 
 #include <algorithm>
 
 namespace velkard::rules {
+
+using game::isConsoleBlank;
+using game::lowerAscii;
+using game::sameWithoutCase;
 
 namespace {
 
@@ -58,7 +62,7 @@ std::string keyName(const CommitInput& input)
         throw Error("The game opens its menu on ESCAPE and never runs a binding of it");
     // The current engine knows every key name the 1999 release knows, and
     // more (keypad, more mouse buttons, game pads).
-    const check::GameNames& names = check::gameNames(check::Engine::current);
+    const game::GameNames& names = game::gameNames(game::Engine::current);
     if (names.isKey(key))
         return key;
     // A text that could be a key name, but is none, is named in the message.

@@ -1,13 +1,17 @@
 #include "rules/SlotLines.h"
 
 #include "document/Document.h"
-#include "rules/ConsoleWords.h"
+#include "game/ConsoleWords.h"
 
 #include <algorithm>
 #include <charconv>
 #include <iterator>
 
 namespace velkard::rules {
+
+using game::holdsConsoleBlank;
+using game::isConsoleBlank;
+using game::kSingleCharacterWords;
 
 namespace {
 

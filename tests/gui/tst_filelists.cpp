@@ -5,7 +5,7 @@
 // letters that match ASCII ones when case is ignored, and bytes that are
 // not UTF-8, in the "C" language and in two others. A big folder is listed
 // beside the dialog, or in place where no thread can be started.
-#include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "gui/FileControls.h"
 #include "gui/FolderListing.h"
 #include "text/DisplayText.h"

@@ -14,6 +14,11 @@ namespace {
 
 // The longest alias name the game takes, its terminating NUL counted.
 constexpr std::size_t kMaxAliasName = 32;
+// How far the reading follows aliases that run aliases, and how many of
+// their commands it runs in all: enough for any player's scripts, and a
+// bound on a file whose aliases run each other for ever.
+constexpr int kMaxAliasDepth = 64;
+constexpr std::size_t kMaxAliasCommands = 100000;
 
 // The key names whose number is a character's code: "SEMICOLON" and ";"
 // name one key.
@@ -150,36 +155,53 @@ private:
         if (cut)
             end = begin + kMaxCommand;
         tokenizer_.tokenize(text_, begin, end, words_);
-        const std::vector<Word>& w = words_.words;
-        if (w.empty())
+        if (words_.words.empty())
             return;
-        const int line = lineOf(w.front().begin);
+        const int line = lineOf(words_.words.front().begin);
         // Only then can the line be written over with the setting alone.
         const std::string_view body = text_.substr(begin, end - begin);
         const bool alone = startsLine && ender != ';' && !cut && !words_.commentOpen
             && words_.blockComments.empty() && body.find('\r') >= trimmedEnd(body);
+        run(text_, end, line, alone, 0);
+    }
 
+    // Runs the command words_ holds, read from text up to end: the file's
+    // own, or an alias's text run from line (depth aliases deep).
+    void run(std::string_view text, std::size_t end, int line, bool alone, int depth)
+    {
+        const std::vector<Word>& w = words_.words;
         const std::string_view name = w.front().text;
         const std::string* known = names_.command(name);
         if (!known) {
             // A command first, then an alias, then a variable.
-            if (!aliases_.contains(name) && w.size() >= 2)
+            if (const std::size_t alias = aliases_.indexOf(name); alias != std::string_view::npos)
+                runAlias(alias, line, depth);
+            else if (w.size() >= 2)
                 settings_.set(name, { std::string(w[1].text), line, alone });
             return;
         }
         const std::string_view command = *known;
         if (command == "alias") {
             // A name short enough, with a text (the 1999 release: with
-            // none too, an empty one): defined from here on.
+            // none too, an empty one): defined from here on, its words
+            // joined with single blanks.
             const std::size_t words = engine_ == game::Engine::original ? 2 : 3;
-            if (w.size() >= words && w[1].text.size() < kMaxAliasName)
-                aliases_.insert(w[1].text);
+            if (w.size() >= words && w[1].text.size() < kMaxAliasName) {
+                std::string joined;
+                for (std::size_t i = 2; i < w.size(); ++i)
+                    joined.append(i > 2 ? " " : "").append(w[i].text);
+                const std::size_t alias = aliases_.add(w[1].text);
+                if (alias == aliasTexts_.size())
+                    aliasTexts_.push_back(std::move(joined));
+                else
+                    aliasTexts_[alias] = std::move(joined);
+            }
         } else if (command == "name") {
             if (w.size() < 2)
                 return;
             // One word as it reads, or the raw rest of the command.
             const std::string_view value
-                = w.size() == 2 ? w[1].text : text_.substr(words_.restBegin, end - words_.restBegin);
+                = w.size() == 2 ? w[1].text : text.substr(words_.restBegin, end - words_.restBegin);
             settings_.set(kNameVariable, { std::string(value.substr(0, kMaxName)), line, alone });
         } else if (command == "color") {
             if (w.size() < 2)
@@ -203,6 +225,30 @@ private:
         }
     }
 
+    // The game runs an alias named as a command: its text goes into the
+    // command buffer ahead of the rest, so its commands run there and then.
+    // What they set comes from the line that ran the alias, and is not that
+    // line alone. An alias that runs itself, as a loop with "wait" does, is
+    // followed only so far: the game would run it for ever.
+    void runAlias(std::size_t alias, int line, int depth)
+    {
+        if (depth >= kMaxAliasDepth)
+            return;
+        // A copy: the text may define its alias again.
+        const std::string text = aliasTexts_[alias];
+        splitCommands(
+            text, 0, text.size(), [](std::size_t) {},
+            [&](std::size_t begin, std::size_t end, char) {
+                if (aliasCommands_ >= kMaxAliasCommands)
+                    return;
+                ++aliasCommands_;
+                end = std::min(end, begin + kMaxCommand);
+                tokenizer_.tokenize(text, begin, end, words_);
+                if (!words_.words.empty())
+                    run(text, end, line, false, depth + 1);
+            });
+    }
+
     // Where text's trailing blanks start.
     static std::size_t trimmedEnd(std::string_view text)
     {
@@ -221,6 +267,8 @@ private:
     std::vector<std::size_t> lineStarts_ { 0 };
     bool startsLine_ = true;
     game::KeyedFoldedNames aliases_;
+    std::vector<std::string> aliasTexts_; // by the alias's index in aliases_
+    std::size_t aliasCommands_ = 0; // the commands run from aliases' texts
 };
 
 FileSettings::FileSettings(game::Engine engine)

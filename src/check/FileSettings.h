@@ -6,7 +6,8 @@
 //   commands --(name, color, variables, bind, unbind, unbindall, alias, +/- actions)--> settings
 //
 // Read by the console rules the check reads by: the last setting wins, the
-// commands after a ";" count, alias and bound texts are kept and not run.
+// commands after a ";" count, an alias the file runs runs its text there,
+// and a defined alias's text and a key's bound text are kept, not run.
 // Values are in the file's Windows-1252.
 #pragma once
 

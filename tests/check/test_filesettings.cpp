@@ -195,7 +195,23 @@ INSTANTIATE_TEST_SUITE_P(Files, FileSettingsTest,
         FileCase { "an action in an alias's or a key's text is not run",
             "-mlook\nalias ml \"+mlook\"\nbind m +mlook\n", { { "held:mlook", "0 @0" } } },
         FileCase { "the text before a NUL", std::string("fov 90\nfov 80\0fov 70", 20),
-            { { "var:fov", "80 @1" } } }));
+            { { "var:fov", "80 @1" } } },
+        // As the game runs a look alias at the end of an autoexec: its text
+        // and the aliases it names, there and then, in any case.
+        FileCase { "an alias the file runs",
+            "alias wide_common \"fov 95; crosshair 2; +mlook\"\n"
+            "alias wide \"WIDE_COMMON; bind F10 narrow\"\n"
+            "fov 90\n"
+            "wide\n"
+            "name Ann; fov 100\n",
+            { { "var:fov", "100 @4" }, { "var:crosshair", "2 @3" }, { "held:mlook", "1 @3" },
+                { "key:F10", "narrow @3" } } },
+        FileCase { "an alias's words joined, run after it is defined again",
+            "alias go echo\nalias go fov   80\ngo\nalias go \"fov 70\"\n",
+            { { "var:fov", "80 @2" } } },
+        FileCase { "an alias that runs itself ends",
+            "alias loop \"fov 75; wait; loop\"\nloop\ncrosshair 1\n",
+            { { "var:fov", "75 @1" }, { "var:crosshair", "1 @2" } } }));
 
 struct WriteCase
 {
@@ -237,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Edits, LineToWriteTest,
         WriteCase { "set after the slot after another command", "fov 90\necho; fov 80\n", 0, std::nullopt },
         WriteCase { "set after the slot with a comment", "fov 90\nfov 80 // wide\n", 0, std::nullopt },
         WriteCase { "no slot, set alone", "echo\nfov 80\n", -1, 1 },
-        WriteCase { "no slot, set inside an alias only", "alias z \"fov 80\"\n", -1, std::nullopt }));
+        WriteCase { "no slot, set inside an alias only", "alias z \"fov 80\"\n", -1, std::nullopt },
+        // The line that runs the alias stays: the edit goes after it.
+        WriteCase { "set after the slot by an alias the file runs", "fov 90\nalias z \"fov 80\"\nz\n", 0,
+            std::nullopt }));
 
 TEST(DescribeBinding, SaysWhatTheKeyRunsAndWhere)
 {

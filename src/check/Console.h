@@ -25,6 +25,9 @@ namespace velkard::check {
 inline constexpr std::size_t kMaxCommand = 1023;
 // The longest name the game keeps.
 inline constexpr std::size_t kMaxName = 15;
+// An alias name the game takes is shorter than this (MAX_ALIAS_NAME, its
+// terminating NUL counted).
+inline constexpr std::size_t kMaxAliasName = 32;
 
 // The room of the command buffer a file is read into (a file of this size
 // or more is not run at all).

@@ -12,8 +12,6 @@ namespace velkard::check {
 
 namespace {
 
-// The longest alias name the game takes, its terminating NUL counted.
-constexpr std::size_t kMaxAliasName = 32;
 // How far the reading follows aliases that run aliases, and how many of
 // their commands it runs in all: enough for any player's scripts, and a
 // bound on a file whose aliases run each other for ever.

@@ -69,8 +69,6 @@ const Engines kKeysAsOriginal = enginesWhere([](const Profile& p) { return p.key
 // The 1999 release and the engines of Quakespasm's line (MAX_ALIAS_NAME 32).
 const Engines kNetQuakeLine = enginesWhere([](const Profile& p) { return p.words != WordRules::plain; });
 
-constexpr std::size_t kMaxAliasName = 32;
-
 } // namespace
 
 void Checker::knownCommand(
